@@ -1,0 +1,30 @@
+# Two commands matter: `make edit FILE=notes.txt` and `make test`.
+BUILD      := build
+ASAN_BUILD := build-asan
+JOBS       ?= $(shell nproc)
+CMAKE_GEN  := -G Ninja
+
+.PHONY: all edit test deps clean
+
+all: deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN)
+	cmake --build $(BUILD)
+
+edit: all
+	./$(BUILD)/kscolor $(FILE)
+
+# Everything, warnings as errors, then the unit tests again under ASan and UBSan.
+test: deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DKESTREL_WERROR=ON
+	cmake --build $(BUILD)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DKESTREL_WERROR=ON -DKESTREL_SANITIZE=ON -DKESTREL_BENCH=OFF
+	cmake --build $(ASAN_BUILD)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
+
+deps:
+	@scripts/ensure-deps
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,124 @@
+#include "platform/headless_backend.h"
+
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/key_names.h"
+
+namespace pc {
+namespace {
+// Thrown into a paused program to end it when the test is done with it.
+struct StopProgram {};
+}  // namespace
+
+HeadlessBackend::~HeadlessBackend() { detach(); }
+
+void HeadlessBackend::detach() {
+  if (!program_.joinable()) return;
+  {
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    turn_ = Turn::Program;
+  }
+  turnChanged_.notify_all();
+  program_.join();
+}
+
+void HeadlessBackend::type(std::string_view keys) {
+  for (KeyWord k : parseKeys(keys)) script_.push_back(k);
+}
+
+void HeadlessBackend::typeAhead(std::string_view keys) {
+  for (KeyWord k : parseKeys(keys)) pc_->keyboard.type(k);
+}
+
+void HeadlessBackend::waitForKey() {
+  if (script_.empty()) {
+    if (std::this_thread::get_id() != programId_)
+      throw std::runtime_error("the program waits for a key, and the script has none left");
+    std::unique_lock lock(mutex_);
+    state_ = State::Paused;
+    turn_ = Turn::Test;
+    turnChanged_.notify_all();
+    turnChanged_.wait(lock, [&] { return turn_ == Turn::Program; });
+    if (stopping_) throw StopProgram{};
+    if (script_.empty()) return;  // the keyboard is asked again, and pauses again
+  }
+  pc_->keyboard.type(script_.front());
+  script_.pop_front();
+}
+
+void HeadlessBackend::handOver() {
+  std::unique_lock lock(mutex_);
+  turn_ = Turn::Program;
+  turnChanged_.notify_all();
+  turnChanged_.wait(lock, [&] { return turn_ == Turn::Test; });
+}
+
+HeadlessBackend::State HeadlessBackend::run(std::function<int()> program) {
+  if (program_.joinable()) throw std::logic_error("a program is already running");
+  state_ = State::Idle;
+  turn_ = Turn::Program;
+  program_ = std::thread([this, program = std::move(program)] {
+    {
+      std::unique_lock lock(mutex_);
+      turnChanged_.wait(lock, [&] { return turn_ == Turn::Program; });
+    }
+    int code = 0;
+    bool finished = false;
+    try {
+      code = program();
+      finished = true;
+    } catch (const StopProgram&) {
+    }
+    std::unique_lock lock(mutex_);
+    if (finished) {
+      exitCode_ = code;
+      state_ = State::Finished;
+    }
+    turn_ = Turn::Test;
+    turnChanged_.notify_all();
+  });
+  programId_ = program_.get_id();
+  {
+    std::unique_lock lock(mutex_);
+    turnChanged_.notify_all();
+    turnChanged_.wait(lock, [&] { return turn_ == Turn::Test; });
+  }
+  if (state_ == State::Finished) program_.join();
+  return state_;
+}
+
+HeadlessBackend::State HeadlessBackend::proceed(std::string_view keys) {
+  type(keys);
+  if (state_ != State::Paused) return state_;
+  handOver();
+  if (state_ == State::Finished) program_.join();
+  return state_;
+}
+
+std::string HeadlessPc::text(int row) const {
+  auto g = pc_.video.geometry();
+  std::string bytes;
+  for (int c = 0; c < g.columns; ++c)
+    bytes += char(pc_.screen.at(g.segment, uint16_t(row * g.bytesPerRow() + 2 * c)));
+  return cp437ToUtf8(bytes);
+}
+
+std::vector<std::string> HeadlessPc::screenText() const {
+  std::vector<std::string> rows;
+  for (int r = 0; r < 25; ++r) rows.push_back(text(r));
+  return rows;
+}
+
+std::vector<uint8_t> HeadlessPc::attributes(int row) const {
+  auto g = pc_.video.geometry();
+  std::vector<uint8_t> out;
+  for (int c = 0; c < g.columns; ++c)
+    out.push_back(pc_.screen.at(g.segment, uint16_t(row * g.bytesPerRow() + 2 * c + 1)));
+  return out;
+}
+
+uint8_t HeadlessPc::attribute(int row, int column) const { return attributes(row).at(column); }
+
+}  // namespace pc

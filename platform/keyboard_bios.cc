@@ -1,0 +1,20 @@
+#include "platform/keyboard_bios.h"
+
+#include "platform/backend.h"
+
+namespace pc {
+
+KeyWord KeyboardBios::read() {
+  while (buffer_.empty()) backend_.waitForKey();
+  KeyWord key = buffer_.front();
+  buffer_.pop_front();
+  return key;
+}
+
+std::optional<KeyWord> KeyboardBios::status() {
+  if (buffer_.empty()) backend_.pollKeys();
+  if (buffer_.empty()) return std::nullopt;
+  return buffer_.front();
+}
+
+}  // namespace pc

@@ -1,0 +1,28 @@
+#include "platform/pc.h"
+
+#include <cassert>
+
+namespace pc {
+namespace {
+Pc* current = nullptr;
+}
+
+Pc::Pc(Backend& backend_)
+    : backend(backend_), video(screen, backend_), keyboard(backend_), dos(backend_.clock()) {
+  assert(!current && "one PC per process");
+  current = this;
+  video.setMode(backend.startupMode());
+  backend.attach(*this);
+}
+
+Pc::~Pc() {
+  backend.detach();
+  current = nullptr;
+}
+
+Pc& machine() {
+  assert(current && "no PC is running");
+  return *current;
+}
+
+}  // namespace pc
