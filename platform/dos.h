@@ -9,12 +9,14 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/dos_names.h"
 #include "platform/printer.h"
 
 namespace pc {
 
 // DOS error codes, as a failing call returns them.
 enum DosError : uint16_t {
+  kInvalidFunction = 1,
   kFileNotFound = 2,
   kPathNotFound = 3,
   kTooManyOpenFiles = 4,
@@ -55,7 +57,7 @@ class Dos {
 
   // Drive C: stands for this host directory; DOS's current directory on it is the root.
   void mountC(std::filesystem::path hostDirectory);
-  const std::filesystem::path& hostRootC() const { return rootC_; }
+  const std::filesystem::path& hostRootC() const { return names_.root(); }
   // A new host file whose DOS name is this name upper-cased takes this spelling
   // instead of lower case (the spelling the user gave on the command line).
   void preferSpelling(std::string hostName);
@@ -65,6 +67,10 @@ class Dos {
   // backslash, empty for the root.
   DosReply currentDirectory(uint8_t drive, std::string& directory) const;
 
+  // A file without its owner's write permission is read-only (for root too): it is
+  // not opened for writing, created over or deleted; a directory without it takes no
+  // new, removed or renamed entries. A symbolic link stands for its target: create,
+  // remove and rename act on the target, so the link survives a save.
   DosReply create(std::string_view name, Privacy privacy = Privacy::Shared);  // 3Ch
   DosReply open(std::string_view name, OpenAccess access);                   // 3Dh
   DosReply close(uint16_t handle);                                           // 3Eh
@@ -84,13 +90,14 @@ class Dos {
   Printer& printer() { return printer_; }
 
  private:
-  struct OpenFile;
+  std::optional<uint16_t> freeHandle() const;
+  DosReply adopt(int fd);  // gives an open host file a handle
+  int hostFd(uint16_t handle) const;  // -1 for none and for the devices without one
 
   Clock& clock_;
   Printer printer_;
-  std::filesystem::path rootC_;
-  std::map<std::string, std::string> spellings_;  // DOS name upper-cased -> host spelling
-  std::map<uint16_t, std::unique_ptr<OpenFile>> files_;
+  DosNames names_;
+  std::map<uint16_t, int> files_;  // handle -> host file descriptor
   // Permission bits of files renamed away, so a file created anew under the same
   // host path keeps them (a save renames the file to its backup and re-creates it).
   std::map<std::filesystem::path, unsigned> vacatedModes_;

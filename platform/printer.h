@@ -22,9 +22,12 @@ class Printer {
   const std::string& destination() const { return destination_; }
 
  private:
+  void startJob();
+
   std::string destination_;  // "" = bytes are dropped
   std::FILE* out_ = nullptr;
   bool pipe_ = false;
+  bool unavailable_ = false;  // the destination failed to open; tried again next job
 };
 
 }  // namespace pc

@@ -1,0 +1,121 @@
+// The printer: a file or device appended to, a command piped into for each job,
+// the destination from the environment, and errors that never reach the program.
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "tests/temp_dir.h"
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+
+void print(Printer& printer, std::string_view text) { printer.write(text.data(), text.size()); }
+
+TEST(Printer, AFileIsAppendedToAndOpenedOnlyWhenSomethingIsPrinted) {
+  TempDir dir;
+  Printer printer((dir / "lpt").string());
+  printer.endJob();
+  EXPECT_FALSE(fs::exists(dir / "lpt"));
+  dir.write("lpt", "earlier\n");
+  print(printer, "first ");
+  print(printer, "job\r\n");
+  printer.endJob();
+  EXPECT_EQ(dir.read("lpt"), "earlier\nfirst job\r\n");
+  print(printer, "second\f");
+  printer.endJob();
+  EXPECT_EQ(dir.read("lpt"), "earlier\nfirst job\r\nsecond\f");
+}
+
+TEST(Printer, EachJobRunsTheCommandOnce) {
+  TempDir dir;
+  Printer printer("|cat > " + (dir / "job").string() + "; echo done >> " + (dir / "runs").string());
+  print(printer, "line one\r\n");
+  print(printer, "line two\r\n");
+  printer.endJob();
+  EXPECT_EQ(dir.read("job"), "line one\r\nline two\r\n") << "all of it there once the job ends";
+  print(printer, "again");
+  printer.endJob();
+  EXPECT_EQ(dir.read("job"), "again");
+  EXPECT_EQ(dir.read("runs"), "done\ndone\n");
+}
+
+TEST(Printer, FailuresAreIgnored) {
+  TempDir dir;
+  const std::string block(64 * 1024, 'x');
+  for (std::string destination : {"|true", "|exit 3", "|no-such-command-here", "/no/such/dir/lpt", ""}) {
+    SCOPED_TRACE(destination);
+    Printer printer(destination);
+    for (int i = 0; i < 16; ++i) print(printer, block);  // far more than a pipe holds
+    printer.endJob();
+    print(printer, "next job");
+    printer.endJob();
+  }
+}
+
+TEST(Printer, ACommandsOwnOutputStaysOffTheScreen) {
+  TempDir dir;
+  fflush(stdout);
+  const int screen = ::dup(STDOUT_FILENO), errors = ::dup(STDERR_FILENO);
+  const int captured = ::open((dir / "screen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(captured, STDOUT_FILENO);
+  ::dup2(captured, STDERR_FILENO);
+  {
+    Printer printer("|cat; echo complaint >&2; no-such-command-here");
+    print(printer, "printed");
+    printer.endJob();
+  }
+  ::dup2(screen, STDOUT_FILENO);
+  ::dup2(errors, STDERR_FILENO);
+  for (int fd : {screen, errors, captured}) ::close(fd);
+  EXPECT_EQ(dir.read("screen"), "");
+}
+
+// Sets or clears environment variables for one test and puts them back afterwards.
+class ScopedEnvironment {
+ public:
+  ~ScopedEnvironment() {
+    for (auto& [name, value] : saved_)
+      value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+  }
+  void set(const std::string& name, const char* value) {
+    if (!saved_.contains(name)) {
+      const char* old = std::getenv(name.c_str());
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    value ? ::setenv(name.c_str(), value, 1) : ::unsetenv(name.c_str());
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(Printer, TheDestinationComesFromTheEnvironmentElseLpWhenThereIsOne) {
+  TempDir withLp, withoutLp;
+  withLp.write("lp", "#!/bin/sh\n", 0755);
+  withoutLp.write("lp", "not a program", 0644);
+  ScopedEnvironment environment;
+
+  environment.set("KESTREL_PRINTER", "|cat > /tmp/x");
+  environment.set("PATH", withLp.path().c_str());
+  EXPECT_EQ(Printer().destination(), "|cat > /tmp/x");
+  environment.set("KESTREL_PRINTER", "");
+  EXPECT_EQ(Printer().destination(), "") << "set but empty: printing is off";
+
+  environment.set("KESTREL_PRINTER", nullptr);
+  EXPECT_EQ(Printer().destination(), "|lp");
+  environment.set("PATH", (withoutLp.path().string() + ":/nonexistent").c_str());
+  EXPECT_EQ(Printer().destination(), "");
+  environment.set("PATH", nullptr);
+  EXPECT_EQ(Printer().destination(), "");
+}
+
+}  // namespace
+}  // namespace pc
