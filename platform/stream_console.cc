@@ -94,9 +94,11 @@ void StreamConsole::clearToLineEnd() {
 
 void StreamConsole::put(uint8_t byte) {
   if (byte == 0x07 || byte == 0x08 || byte == 0x0A || byte == 0x0D) {
+    // Plain text keeps only the line feed: a bell, a backspace and a carriage
+    // return (a step back to column 1) have no place in it.
     if (style_.terminal)
       out_ << char(byte);
-    else if (byte == 0x0A)  // a bell or a step back has no place in plain text
+    else if (byte == 0x0A)
       moveTo(row_ + 1, 1);
     return;
   }

@@ -27,6 +27,7 @@ class TmuxSession {
     // "NAME=value" on top of PATH, HOME and LANG=C.UTF-8; nothing else of the test's
     // environment reaches the pane.
     std::vector<std::string> environment;
+    // The pane's TERM; tmux sets it over any TERM in the environment.
     std::string term = "xterm-256color";
     int columns = 80;
     int rows = 25;
