@@ -83,8 +83,9 @@ class Dos {
   DosReply rename(std::string_view from, std::string_view to);              // 56h
   TimeOfDay timeOfDay() { return clock_.timeOfDay(); }                      // 2Ch
 
-  // The host path a DOS name stands for (through symbolic links not resolved);
-  // nothing when the name is not on a mounted drive.
+  // The host path a DOS name stands for (a final symbolic link not resolved), also
+  // for a file yet to be created; nothing when the name is not on a mounted drive,
+  // a directory on the way is missing or the name holds a character DOS refuses.
   std::optional<std::filesystem::path> hostPath(std::string_view name) const;
 
   Printer& printer() { return printer_; }

@@ -1,5 +1,6 @@
 // The printer behind DOS handle 4: a file or device to append to, or a command to pipe
-// into, named by KESTREL_PRINTER. Errors are ignored, as a printer's are.
+// into (its own output discarded), named by KESTREL_PRINTER. Errors are ignored, as a
+// printer's are.
 #pragma once
 #include <cstddef>
 #include <cstdio>
