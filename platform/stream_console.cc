@@ -4,19 +4,19 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
 
+#include "platform/attribute_colours.h"
 #include "platform/cp437.h"
 
 namespace pc {
 namespace {
 
-// The ANSI number of each CGA colour: the two orders swap red and blue.
-constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
+// Terminal colours 8 to 15 have SGR numbers of their own, apart from 0 to 7.
+int sgrColour(int colour, int normal, int bright) { return colour < 8 ? normal + colour : bright + colour - 8; }
 
 }  // namespace
 
@@ -26,9 +26,9 @@ StreamStyle streamStyle(bool outputIsTerminal, const char* noColour) {
 }
 
 std::string attributeSgr(uint8_t attribute) {
-  int foreground = (attribute & 0x08 ? 90 : 30) + kAnsiColour[attribute & 0x07];
-  int background = (attribute & 0x80 ? 100 : 40) + kAnsiColour[(attribute >> 4) & 0x07];
-  return "\x1b[0;" + std::to_string(foreground) + ";" + std::to_string(background) + "m";
+  CellStyle style = cellStyle(attribute, ColourDepth::Sixteen);
+  return "\x1b[0;" + std::to_string(sgrColour(style.foreground, 30, 90)) + ";" +
+         std::to_string(sgrColour(style.background, 40, 100)) + "m";
 }
 
 StreamConsole::StreamConsole()
