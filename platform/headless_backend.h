@@ -80,6 +80,7 @@ class HeadlessPc {
 
   Pc& pc() { return pc_; }
   HeadlessBackend& backend() { return backend_; }
+  const HeadlessBackend& backend() const { return backend_; }
 
   // Row r (0-based) of the visible screen as UTF-8, each byte shown as its glyph.
   std::string text(int row) const;

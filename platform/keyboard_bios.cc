@@ -4,8 +4,12 @@
 
 namespace pc {
 
-KeyWord KeyboardBios::read() {
+void KeyboardBios::wait() {
   while (buffer_.empty()) backend_.waitForKey();
+}
+
+KeyWord KeyboardBios::read() {
+  wait();
   KeyWord key = buffer_.front();
   buffer_.pop_front();
   return key;

@@ -15,6 +15,7 @@ class KeyboardBios {
   explicit KeyboardBios(Backend& backend) : backend_(backend) {}
 
   KeyWord read();                   // takes the next key, waiting for one
+  void wait();                      // waits until a key is in the buffer, leaving it there
   std::optional<KeyWord> status();  // the next key, left in the buffer
   // The shift-state byte. A terminal does not report the lock keys, so their bits stay 0.
   uint8_t shiftFlags() const { return 0; }

@@ -1,0 +1,91 @@
+// The routine each handler-table value names: value n is slot n's own routine.
+#include "core/command_table.h"
+
+#include "core/command_loop.h"
+#include "core/cursor_commands.h"
+#include "core/edit_commands.h"
+#include "core/error_navigation.h"
+#include "core/install_area.h"
+
+namespace core {
+namespace {
+
+void NoOp() {}
+
+using Routine = void (*)();
+
+// Slots whose commands are not built yet run the do-nothing routine.
+constexpr Routine kRoutines[kSlotCount + 1] = {
+    NoOp,  // NewLine
+    NoOp,  // CharLeft
+    CharRight,
+    NoOp,  // WordLeft
+    NoOp,  // WordRight
+    NoOp,  // LineUp
+    NoOp,  // LineDown
+    NoOp,  // ScrollUp
+    NoOp,  // ScrollDown
+    NoOp,  // PageUp
+    NoOp,  // PageDown
+    NoOp,  // LineStart
+    NoOp,  // LineEnd
+    NoOp,  // ScreenTop
+    NoOp,  // ScreenBottom
+    NoOp,  // FileStart
+    NoOp,  // FileEnd
+    NoOp,
+    NoOp,
+    PreviousError,
+    NextError,
+    NoOp,  // GotoBlockBegin
+    NoOp,  // GotoBlockEnd
+    NoOp,  // GotoPreviousPosition
+    NoOp,  // GotoMarker0
+    NoOp,  // GotoMarker1
+    NoOp,  // GotoMarker2
+    NoOp,  // GotoMarker3
+    NoOp,  // ToggleInsert
+    NoOp,  // InsertLine
+    NoOp,  // DeleteLine
+    NoOp,  // DeleteToLineEnd
+    NoOp,  // DeleteWord
+    NoOp,  // DeleteChar
+    NoOp,  // DeleteCharLeft
+    NoOp,  // MarkBlockBegin
+    NoOp,  // MarkBlockEnd
+    NoOp,  // MarkWord
+    NoOp,  // HideBlock
+    NoOp,  // SetMarker0
+    NoOp,  // SetMarker1
+    NoOp,  // SetMarker2
+    NoOp,  // SetMarker3
+    NoOp,  // CopyBlock
+    NoOp,  // MoveBlock
+    NoOp,  // DeleteBlock
+    NoOp,  // ReadBlock
+    NoOp,  // WriteBlock
+    NoOp,
+    NoOp,  // PrintBlock
+    Done,
+    NoOp,  // Tab
+    NoOp,  // ToggleAutoIndent
+    NoOp,  // ToggleTabMode
+    NoOp,
+    NoOp,
+    NoOp,
+    NoOp,
+    NoOp,  // RestoreLine
+    NoOp,  // Find
+    NoOp,  // FindReplace
+    NoOp,  // FindNext
+    NoOp,  // LiteralChar
+    NoOp,  // kNoOpHandler
+};
+
+}  // namespace
+
+void RunHandler(uint16_t handler) {
+  if (handler <= kNoOpHandler) kRoutines[handler]();
+}
+
+}  // namespace core

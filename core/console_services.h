@@ -1,0 +1,38 @@
+// The core's lowest layer on the PC: keys (the host's KeyQueue first, extended keys as
+// two bytes, the host's poll procedure), console output inside the console window in
+// the palette's colours, numbers, the pause and the printer.
+#pragma once
+#include <cstdint>
+
+namespace core {
+
+// Keyboard.
+bool KeyWaiting();
+uint8_t NextKey();
+bool KeyboardReady();
+uint8_t ReadKeyboard();
+void WaitForKey();  // until KeyWaiting; the key stays unread
+
+// Console output, at the hardware cursor inside ConsoleWindow, in CurrentAttribute.
+void PutChar(uint8_t c);
+void PutText(const char* text);
+void PutTextUpper(const char* text);
+void SetCursor(uint8_t row, uint8_t column);  // relative to the console window
+void RemoveScreenRow();
+void OpenScreenRow();
+void SelectColour(uint8_t colour);  // 1 text, 2 status and prompts, 3 block, 4 messages
+void Beep();
+void ShowChar(uint8_t c);  // PutChar while screen output is on
+void PutDecimal(uint16_t value);
+void PutDecimalField(uint16_t value, uint8_t width);  // left-aligned, space-padded
+void PutNumber(uint16_t value, uint8_t width);
+void FormatNumber(uint32_t value, uint8_t width);  // into NumberBuffer, right-aligned
+
+uint8_t UpperCase(uint8_t c);
+void Delay(uint16_t units);
+void PrintByte(uint8_t c);
+
+void ConsoleSetUp();
+void VideoSetUp();
+
+}  // namespace core

@@ -1,0 +1,87 @@
+#include "core/core_entries.h"
+
+#include "core/command_loop.h"
+#include "core/console_services.h"
+#include "core/file_services.h"
+#include "core/install_area.h"
+#include "core/work_area.h"
+#include "platform/pc.h"
+
+namespace core {
+namespace {
+
+WorkArea* current = nullptr;
+
+void shiftOffsets(ControlBlock& c, int by) {
+  c.TextLength = uint16_t(c.TextLength + by);
+  c.BlockBegin = uint16_t(c.BlockBegin + by);
+  c.BlockEnd = uint16_t(c.BlockEnd + by);
+  c.TextLimit = uint16_t(c.TextLimit + by);
+}
+
+int16_t frame(ControlBlock& host, void* hostContext, int16_t (*handler)()) {
+  auto* area = reinterpret_cast<WorkArea*>(host.WorkAreaSegment);
+  setWorkArea(area);
+  area->Control = host;
+  area->HostContext = hostContext;
+  shiftOffsets(area->Control, area->Control.TextStart.offset);
+  int16_t result = handler();
+  shiftOffsets(area->Control, -int(area->Control.TextStart.offset));
+  host = area->Control;
+  return result;
+}
+
+int16_t initHandler() {
+  WorkArea& w = wa();
+  w.Control.Settings->InstallAreaPtr = InstallArea.data();
+  w.Settings = *w.Control.Settings;
+  w.Display = *w.Settings.Display;
+  w.Control.TextStart = {kTextOffset, w.bytes()};
+  w.Control.TextLimit = uint16_t(w.Control.WorkAreaSize - 1);
+  ConsoleSetUp();
+  InitEditorState();
+  return 0;
+}
+
+int16_t resetHandler() {
+  ResetPositions();
+  return 0;
+}
+
+}  // namespace
+
+WorkArea& wa() { return *current; }
+void setWorkArea(WorkArea* area) { current = area; }
+
+int16_t CoreInit(ControlBlock& control, void* hostContext) { return frame(control, hostContext, initHandler); }
+int16_t CoreReset(ControlBlock& control, void* hostContext) { return frame(control, hostContext, resetHandler); }
+int16_t CoreEdit(ControlBlock& control, void* hostContext) { return frame(control, hostContext, CommandLoop); }
+
+void WriteAt(uint8_t column, uint8_t row, const char* text) {
+  WorkArea& w = wa();
+  auto& machine = pc::machine();
+  uint16_t offset = uint16_t(row * w.BytesPerRow + 2 * column);
+  uint8_t attribute = w.ActivePalette[0];
+  for (auto* p = reinterpret_cast<const uint8_t*>(text); *p; ++p) {
+    if (*p == 0xFF) {
+      if (!*++p) break;
+      attribute = w.ActivePalette[(*p - 1) & 3];
+      continue;
+    }
+    if (w.RetraceWait) {
+      while (machine.video.readStatusPort() & 1) {
+      }
+      while (!(machine.video.readStatusPort() & 1)) {
+      }
+    }
+    machine.screen.at(w.VideoSegment, offset) = *p;
+    machine.screen.at(w.VideoSegment, uint16_t(offset + 1)) = attribute;
+    offset += 2;
+  }
+}
+
+bool QualifyFileName(char* destination, const char* source) {
+  return core::QualifyFileName(source, destination);
+}
+
+}  // namespace core

@@ -1,0 +1,381 @@
+#include "core/display.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/console_services.h"
+#include "core/text_buffer.h"
+#include "platform/pc.h"
+
+namespace core {
+namespace {
+
+uint8_t attributeOf(uint8_t colour) { return wa().ActivePalette[colour - 1]; }
+
+bool blockShown() { return wa().Control.ModeFlags & kBlockShown; }
+
+uint8_t textColour(Position p) {
+  const WorkArea& w = wa();
+  return blockShown() && w.Control.BlockBegin <= p && p < w.Control.BlockEnd ? 3 : 1;
+}
+
+uint8_t columnColour(int c) {
+  const WorkArea& w = wa();
+  return blockShown() && w.LineBlockBegin <= c && c < w.LineBlockEnd ? 3 : 1;
+}
+
+// The cell a byte shows as: control bytes as letters in colour 2, FFh as 01h.
+Cell cellFor(uint8_t b, uint8_t colour) {
+  if (b < 0x20) return {uint8_t(b + 0x40), attributeOf(2)};
+  if (b == 0xFF) return {0x01, attributeOf(colour)};
+  return {b, attributeOf(colour)};
+}
+
+// Copies cells first..last of RowBuffer to row DrawRow of the window.
+void copyRow(int first, int last) {
+  WorkArea& w = wa();
+  if (!w.ScreenOutput) return;
+  auto& pcm = pc::machine();
+  uint16_t offset = uint16_t(w.WindowVideoOffset + w.DrawRow * w.BytesPerRow + 2 * first);
+  for (int c = first; c <= last; ++c, offset += 2) {
+    if (w.RetraceWait) {
+      while (pcm.video.readStatusPort() & 1) {
+      }
+      while (!(pcm.video.readStatusPort() & 1)) {
+      }
+    }
+    pcm.screen.at(w.VideoSegment, offset) = w.RowBuffer[c].character;
+    pcm.screen.at(w.VideoSegment, uint16_t(offset + 1)) = w.RowBuffer[c].attribute;
+  }
+}
+
+void fillRow(int from, uint8_t colour) {
+  WorkArea& w = wa();
+  for (int c = from; c <= w.TextWidth; ++c) w.RowBuffer[c] = {' ', attributeOf(colour)};
+}
+
+// Draws LineBuffer columns from `column` on, starting at window cell `cell`.
+void drawFromLineBuffer(int column, int cell) {
+  WorkArea& w = wa();
+  int first = cell;
+  int last = std::max<int>(LastNonBlank(), w.CursorColumn);
+  w.RowFromLineBuffer = 0xFF;
+  for (; column <= last && cell < w.TextWidth; ++column, ++cell) {
+    uint8_t b = w.LineBuffer[column];
+    w.RowBuffer[cell] = (b == 0x09 || b == kTabFill) ? Cell{' ', attributeOf(columnColour(column))}
+                                                      : cellFor(b, columnColour(column));
+  }
+  w.LineDrawEnd = uint16_t(column);
+  fillRow(cell, columnColour(column));
+  w.RowFromLineBuffer = 0;
+  copyRow(first, w.TextWidth);
+}
+
+}  // namespace
+
+void SetEditWindow() {
+  WorkArea& w = wa();
+  const ControlBlock& cb = w.Control;
+  uint8_t lastColumn = uint8_t(w.BytesPerRow / 2 - 1);
+  w.SavedConsoleWindow = w.ConsoleWindow;
+  w.ConsoleWindow = {cb.WindowLeft, cb.WindowTop, std::min(cb.WindowRight, lastColumn), cb.WindowBottom};
+  w.TextWidth = std::min<uint8_t>(uint8_t(cb.WindowRight - cb.WindowLeft), lastColumn);
+  w.TextHeight = uint8_t(cb.WindowBottom - cb.WindowTop);
+  w.WindowVideoOffset = uint16_t(cb.WindowTop * w.BytesPerRow + 2 * cb.WindowLeft);
+}
+
+void PlaceCursor(uint8_t row, uint8_t column) {
+  WorkArea& w = wa();
+  w.DrawRow = row;
+  if (w.ScreenOutput) SetCursor(row, column);
+}
+
+void PlaceTextCursor() { PlaceCursor(wa().CursorRow, wa().CursorScreenColumn); }
+
+Position DrawTextRow(Position p) {
+  WorkArea& w = wa();
+  Position end = w.textEnd();
+  int left = w.LeftColumn, width = w.TextWidth;
+  int column = 0, cell = 0;
+  uint8_t lastColour = textColour(p);
+  auto skipLine = [&] {
+    while (p < end && w.at(p) != 0x0A) ++p;
+    if (p < end) ++p;
+  };
+  // Columns left of the window.
+  while (column < left) {
+    if (p >= end || w.at(p) == 0x0A) {
+      lastColour = textColour(p);
+      fillRow(0, lastColour);
+      copyRow(0, width);
+      if (p < end) ++p;
+      return p;
+    }
+    uint8_t b = w.at(p);
+    if (b == 0x0D) {
+      ++p;
+      continue;
+    }
+    int next = b == 0x09 ? (column / 8 + 1) * 8 : column + 1;
+    if (b == 0x09 && next > left) break;  // the tab reaches into the window
+    column = next;
+    ++p;
+  }
+  bool ended = false;
+  while (cell < width) {
+    if (p >= end) {
+      ended = true;
+      break;
+    }
+    uint8_t b = w.at(p);
+    lastColour = textColour(p);
+    if (b == 0x0D) {
+      skipLine();
+      ended = true;
+      break;
+    }
+    if (b == 0x0A) {
+      ++p;
+      ended = true;
+      break;
+    }
+    if (b == 0x09) {
+      int stop = (column / 8 + 1) * 8;
+      for (column = std::max(column, left); column < stop && cell < width; ++column)
+        w.RowBuffer[cell++] = {' ', attributeOf(lastColour)};
+      column = stop;
+    } else {
+      w.RowBuffer[cell++] = cellFor(b, lastColour);
+      ++column;
+    }
+    ++p;
+  }
+  if (!ended) {
+    if (p < end) lastColour = textColour(p);
+    skipLine();
+  }
+  fillRow(cell, lastColour);
+  copyRow(0, width);
+  return p;
+}
+
+void ClearRow() {
+  WorkArea& w = wa();
+  for (int c = 0; c <= w.TextWidth; ++c) w.RowBuffer[c] = {' ', w.CurrentAttribute};
+  copyRow(0, w.TextWidth);
+}
+
+Position LineOnRow(uint8_t row) {
+  WorkArea& w = wa();
+  Position p = w.TopLine;
+  for (int r = 1; r < row; ++r) {
+    auto next = NextLineStart(p);
+    if (!next) return w.textEnd();
+    p = *next;
+  }
+  return p;
+}
+
+namespace {
+
+void drawPending(bool yieldToKeys) {
+  WorkArea& w = wa();
+  PlaceTextCursor();
+  if (w.PendingRow > w.TextHeight) return;
+  Position p = LineOnRow(w.PendingRow);
+  while (!(yieldToKeys && KeyWaiting())) {
+    if (w.PendingRow > w.TextHeight) break;
+    uint8_t r = w.PendingRow++;
+    if (r == w.CursorRow) {
+      p = NextLineStart(p).value_or(w.textEnd());
+      continue;
+    }
+    w.DrawRow = r;
+    if (p >= w.textEnd()) {
+      SelectColour(1);
+      ClearRow();
+    } else {
+      p = DrawTextRow(p);
+    }
+  }
+  PlaceTextCursor();
+}
+
+}  // namespace
+
+void UpdateScreen() { drawPending(true); }
+void FinishScreen() { drawPending(false); }
+
+void MarkAllPending() { wa().PendingRow = 1; }
+
+void DrawCursorLine() {
+  WorkArea& w = wa();
+  PlaceCursor(w.CursorRow, 0);
+  drawFromLineBuffer(w.LeftColumn, 0);
+}
+
+void RedrawAll() {
+  DrawCursorLine();
+  MarkAllPending();
+}
+
+void DrawCursorLineTail() {
+  WorkArea& w = wa();
+  PlaceCursor(w.CursorRow, w.CursorScreenColumn);
+  w.DrawRow = w.CursorRow;
+  drawFromLineBuffer(w.CursorColumn, w.CursorScreenColumn);
+}
+
+void ScrollTextUp() {
+  PlaceCursor(1, 0);
+  SelectColour(1);
+  RemoveScreenRow();
+}
+
+void ShowCursorColumn() {
+  WorkArea& w = wa();
+  int c = w.CursorColumn, width = w.TextWidth;
+  if (c < w.LeftColumn) {
+    w.LeftColumn = uint8_t(c);
+    w.CursorScreenColumn = 0;
+    RedrawAll();
+  } else if (c - w.LeftColumn < width) {
+    w.CursorScreenColumn = uint8_t(c - w.LeftColumn);
+  } else {
+    w.LeftColumn = uint8_t(c - width + 1);
+    w.CursorScreenColumn = uint8_t(width - 1);
+    RedrawAll();
+  }
+}
+
+void ShowCursorLine() {
+  WorkArea& w = wa();
+  if (!w.ScreenOutput) return;
+  uint8_t height = w.TextHeight;
+  if (w.TopLine < w.textStart()) w.TopLine = w.textStart();
+  if (w.CurrentLine == w.TopLine) {
+    w.CursorRow = 1;
+    return;
+  }
+  if (w.CurrentLine < w.TopLine) {
+    int d = 0;  // counted only as far as the choice below needs
+    for (Position p = w.TopLine; p > w.CurrentLine && d < 3;) {
+      auto prev = PrevLineStart(p);
+      if (!prev) break;
+      p = *prev;
+      ++d;
+    }
+    w.TopLine = w.CurrentLine;
+    w.CursorRow = 1;
+    w.CursorRowStale = 0xFF;
+    if (d >= height || d > 2) {
+      MarkAllPending();
+    } else {
+      PlaceCursor(1, 0);
+      for (int i = 0; i < d; ++i) {
+        SelectColour(1);
+        OpenScreenRow();
+      }
+      if (d == 2) MarkAllPending();
+    }
+    return;
+  }
+  uint16_t r = 1;  // only counted as far as the choice below needs
+  for (Position p = w.TopLine; p < w.CurrentLine && r <= 2 * height + 1;) {
+    auto next = NextLineStart(p);
+    if (!next) break;
+    p = *next;
+    ++r;
+  }
+  if (r < height && r < 256) {
+    w.CursorRow = uint8_t(r);
+    return;
+  }
+  if (r == height && w.LineStepFlag) {
+    w.CursorRow = uint8_t(height - 1);
+    if (w.PendingRow != 1 && w.PendingRow != 2 && w.PendingRow != height + 1) w.PendingRow -= 2;
+    w.TopLine = NextLineStart(w.TopLine).value_or(w.TopLine);
+    ScrollTextUp();
+    w.DrawRow = height;
+    DrawTextRow(LineOnRow(height));
+    return;
+  }
+  uint16_t n = uint16_t(r - height + 1);
+  if (n <= 2 && r - height < height && r < 256 && w.PendingRow > n) {
+    w.PendingRow = uint8_t(w.PendingRow - n);
+    for (int i = 0; i < n; ++i) {
+      w.TopLine = NextLineStart(w.TopLine).value_or(w.TopLine);
+      ScrollTextUp();
+    }
+    w.CursorRow = uint8_t(height - 1);
+    return;
+  }
+  // A jump: the cursor's line comes to row H - 1.
+  Position top = w.CurrentLine;
+  for (int i = 0; i < height - 2; ++i) top = PrevLineStart(top).value_or(top);
+  w.TopLine = top;
+  MarkAllPending();
+  w.CursorRowStale = 0xFF;
+  ShowCursorLine();
+}
+
+void UpdateStatusLine() {
+  WorkArea& w = wa();
+  if (KeyWaiting()) return;
+  SelectColour(2);
+  auto label = [](uint8_t column, const char* text) {
+    PlaceCursor(0, column);
+    PutText(text);
+  };
+  if (w.StatusDrawn != 0xFF) {
+    w.StatusDrawn = 0xFF;
+    w.ShownLine = 0;
+    w.ShownColumn = 0;
+    PlaceCursor(0, 0);
+    ClearRow();
+    uint8_t width = w.TextWidth;
+    const char* name = reinterpret_cast<const char*>(w.Control.FileNameBuffer.address());
+    if (width >= 55 && name && name[0]) {
+      PlaceCursor(0, 42);
+      PutChar(UpperCase(uint8_t(name[0])));
+      if (name[1]) {
+        PutChar(uint8_t(name[1]));
+        const char* base = std::strrchr(name, '\\');
+        PutTextUpper(base ? base + 1 : name + 2);
+      }
+    }
+    label(6, "Line ");
+    label(16, "Col ");
+    uint16_t modes = w.Control.ModeFlags;
+    if (modes & kInsertMode) label(24, "Insert");
+    if (width >= 36) {
+      if (modes & kAutoIndent) label(31, "Indent");
+      if ((modes & kTabMode) && width >= 40) label(38, "Tab");
+    }
+  }
+  uint8_t column = uint8_t(w.LeftColumn + w.CursorScreenColumn + 1);
+  if (column != w.ShownColumn) {
+    w.ShownColumn = column;
+    PlaceCursor(0, 20);
+    SelectColour(2);
+    PutDecimalField(column, 3);
+  }
+  if (w.CurrentLine == w.ShownLine) {
+    PlaceTextCursor();
+    return;
+  }
+  PlaceTextCursor();
+  if (KeyWaiting()) return;
+  uint16_t count = 0;
+  for (Position p = w.textStart(); p < w.CurrentLine; ++p) {
+    if (w.at(p) != 0x0A) continue;
+    if (++count % 256 == 0 && KeyWaiting()) return;
+  }
+  PlaceCursor(0, 11);
+  SelectColour(2);
+  PutDecimalField(uint16_t(count + 1), 5);
+  w.ShownLine = w.CurrentLine;
+  PlaceTextCursor();
+}
+
+}  // namespace core

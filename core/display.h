@@ -1,0 +1,32 @@
+// The edit window: rows composed off-screen and copied into screen memory, pending rows
+// redrawn while no key waits, the view kept on the cursor, the block highlighted, and
+// the status line.
+#pragma once
+#include <cstdint>
+
+#include "core/work_area.h"
+
+namespace core {
+
+void SetEditWindow();
+void PlaceCursor(uint8_t row, uint8_t column);  // window-relative; records DrawRow
+void PlaceTextCursor();
+
+void UpdateScreen();  // draws pending rows until a key waits
+void FinishScreen();  // draws all pending rows
+void MarkAllPending();
+void DrawCursorLine();
+void RedrawAll();
+void DrawCursorLineTail();
+// Draws the line at p on row DrawRow; returns the start of the next line.
+Position DrawTextRow(Position p);
+void ClearRow();
+void ScrollTextUp();
+// Finds the line shown on a window row, from TopLine; the text end when there is none.
+Position LineOnRow(uint8_t row);
+
+void ShowCursorLine();
+void ShowCursorColumn();
+void UpdateStatusLine();
+
+}  // namespace core

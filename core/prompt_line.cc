@@ -1,0 +1,174 @@
+#include "core/prompt_line.h"
+
+#include "core/command_loop.h"
+#include "core/command_table.h"
+#include "core/console_services.h"
+#include "core/display.h"
+
+namespace core {
+namespace {
+
+constexpr uint8_t kCtrlU = 0x15;
+constexpr uint8_t kCtrlR = 0x12;
+
+// A byte below 20h takes two cells, as ^ and a letter.
+void showCharacter(uint8_t c) {
+  SelectColour(1);
+  if (c < 0x20) {
+    ShowChar('^');
+    ShowChar(uint8_t(c + 0x40));
+  } else {
+    ShowChar(c);
+  }
+}
+
+struct FieldEditor {
+  AnyPromptField& field;
+  uint8_t end;
+
+  uint8_t* text() { return field.text; }
+  uint8_t& cursor() { return field.length; }
+
+  bool stepBack() {
+    if (cursor() == 0) return false;
+    --cursor();
+    int cells = text()[cursor()] < 0x20 ? 2 : 1;
+    for (int i = 0; i < cells; ++i) Say("\b \b");
+    return true;
+  }
+  void stepBackToStart() {
+    while (stepBack()) {
+    }
+  }
+  void showToEnd() {
+    while (cursor() < end) showCharacter(text()[cursor()++]);
+  }
+  void type(uint8_t c) {
+    WorkArea& w = wa();
+    if (w.FirstKey) {
+      stepBackToStart();
+      w.FirstKey = 0;
+    }
+    if (cursor() >= field.maximum) return;
+    text()[cursor()] = c;
+    showCharacter(c);
+    ++cursor();
+    if (cursor() > end) end = cursor();
+  }
+};
+
+}  // namespace
+
+void OpenPromptRow() {
+  wa().StatusDrawn = 0;
+  PlaceCursor(0, 0);
+  SelectColour(1);
+  ClearRow();
+  PlaceCursor(0, 0);
+  SelectColour(2);
+}
+
+void FinishAndOpenPromptRow() {
+  FinishScreen();
+  OpenPromptRow();
+}
+
+void Say(const char* text) {
+  SelectColour(2);
+  PutText(text);
+}
+
+void SayMessage(const char* text) {
+  SelectColour(4);
+  PutText(text);
+}
+
+void SayPlain(const char* text) { PutText(text); }
+
+void SayMarked(const uint8_t* text) {
+  for (; *text; ++text) {
+    if (*text < 0x80) {
+      SelectColour(2);
+      PutChar(*text);
+    } else {
+      SelectColour(1);
+      if (*text != 0x80) PutChar(uint8_t(*text - 0x80));
+    }
+  }
+}
+
+bool ConfirmYesNo() {
+  SayPlain(" (Y/N)? ");
+  for (;;) {
+    uint8_t c = UpperCase(ReadKeyboard());
+    if (c == 'Y' || c == 'N') {
+      PutChar(c);
+      return c == 'Y';
+    }
+  }
+}
+
+void WaitForEscape() {
+  SayPlain(". Press <ESC>");
+  while (ReadKeyboard() != 0x1B) {
+  }
+}
+
+void CheckInterrupt(uint8_t key) {
+  if (key != kCtrlU) return;
+  FinishAndOpenPromptRow();
+  SayMessage("*** INTERRUPTED");
+  WaitForEscape();
+  AbandonCommand();
+}
+
+void PromptInput(AnyPromptField& field) {
+  WorkArea& w = wa();
+  w.FirstKey = 1;
+  Say(": ");
+  FieldEditor editor{field, field.length};
+  field.length = 0;
+  editor.showToEnd();
+  for (;;) {
+    w.ScreenOutput = 0;
+    Command command = ReadCommand();
+    w.ScreenOutput = 0xFF;
+    if (command.kind == Command::Character) {
+      editor.type(command.value);
+      continue;
+    }
+    if (command.kind == Command::Nothing) {
+      CheckInterrupt(w.KeySequence[1]);
+      continue;
+    }
+    uint8_t firstKey = w.FirstKey;
+    w.FirstKey = 0;
+    switch (command.value) {
+      case kSlotNewLine:
+        field.text[field.length] = 0;
+        return;
+      case kSlotCharRight:
+        if (field.length < editor.end) showCharacter(field.text[field.length++]);
+        break;
+      case kSlotWordRight:
+        editor.showToEnd();
+        break;
+      case kSlotWordLeft:
+        editor.stepBackToStart();
+        break;
+      case kSlotLiteralChar:
+        w.FirstKey = firstKey;
+        editor.type(ReadKeyboard());
+        break;
+      case kSlotCharLeft:
+      case kSlotDeleteCharLeft:
+      case kSlotMarkBlockBegin:
+        editor.stepBack();
+        break;
+      default:
+        if (w.KeySequence[1] == kCtrlR) editor.showToEnd();
+    }
+  }
+}
+
+}  // namespace core

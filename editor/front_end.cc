@@ -1,0 +1,323 @@
+#include "editor/front_end.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/core_entries.h"
+
+namespace editor {
+namespace {
+
+constexpr uint16_t kLargestWorkArea = 0xFFE0;
+constexpr uint16_t kSmallestWorkArea = core::kTextOffset + 2;  // room for the appended line end
+constexpr std::size_t kFileNameBufferSize = 72;
+constexpr std::size_t kKeyQueueSize = 256;
+constexpr std::size_t kErrorListSize = 8;
+constexpr std::size_t kDefaultExtensionSize = 8;
+
+// ^K^Q, F10 and ^K^S; their positions are the exit codes 0, 1 and 2.
+constexpr uint8_t kExitKeys[] = {2, 0x0B, 0x11, 2, 0x00, 0x44, 2, 0x0B, 0x13, 0};
+constexpr int16_t kExitDone = -1, kExitAbort = 0, kExitF10 = 1, kExitSave = 2;
+constexpr uint8_t kMonoPalette[4] = {0x0F, 0x07, 0x07, 0x70};
+
+constexpr char kCommandLine[] =
+    " Command ^K: D-Save file \xB3 Q-Abort \xB3 KESTREL Binary Editor v9.9f";
+
+enum LoadResult { kLoaded = 0, kCannotOpen = 1, kTooLarge = 2, kShortRead = 3, kNameTooLong = 4 };
+enum SaveResult { kSaved = 0, kCannotCreate = 1, kWriteFailed = 2, kCloseFailed = 3 };
+
+void poll(void*, uint16_t, uint16_t) {}
+
+}  // namespace
+
+void FrontEnd::setColourPalette(const uint8_t palette[4]) { std::memcpy(colourPalette_, palette, 4); }
+
+void* FrontEnd::obtain(std::size_t bytes) { return pc_.heap.obtain(bytes); }
+
+std::string FrontEnd::fileName() const { return fileNameBuffer_ ? std::string(fileNameBuffer_) : std::string(); }
+
+void FrontEnd::EditFile(std::string_view name) {
+  name_ = std::string(name.substr(0, 255));
+  int32_t available = int32_t(pc_.heap.largestFreeBlock()) - kMemoryReserve;
+  if (available < 0) {
+    console_.gotoXY(1, 14);
+    console_.writeLine("*** Insufficent memory available  ***");
+    console_.wait(2500);
+    return;
+  }
+  uint16_t workAreaSize = uint16_t(std::min<int32_t>(available, kLargestWorkArea));
+  if (!ReportSetUp(SetUpCore(workAreaSize))) return CloseDown();
+  int loaded = LoadFile(name_);
+  if (!ReportLoad(loaded, loaded == kNameTooLong ? QualifyName(name_) : fileName())) return CloseDown();
+  core::CoreReset(control_);
+  ShowStatus(kCommandLine);
+  while (!HandleExitCode(RunEditor())) {
+  }
+  CloseDown();
+}
+
+void FrontEnd::ShowStatus(std::string_view text) {
+  std::string line = "\xFF\x04";
+  line += text.substr(0, 80);
+  line.resize(82, ' ');
+  core::WriteAt(0, 24, line.c_str());
+}
+
+bool FrontEnd::AskYesNo(std::string_view question) {
+  ShowStatus(question);
+  for (;;) {
+    uint8_t key = console_.readKey();
+    if (key == 0) {  // an extended key: its scan code follows and is ignored too
+      console_.readKey();
+      continue;
+    }
+    if (key >= 'a' && key <= 'z') key = uint8_t(key - 0x20);
+    if (key == 'Y' || key == 'N') return key == 'Y';
+  }
+}
+
+int FrontEnd::SetUpCore(uint16_t workAreaSize) {
+  // A WorkArea that cannot hold the core's state and a line end is as good as none.
+  if (workAreaSize > pc_.heap.largestFreeBlock() || workAreaSize < kSmallestWorkArea) return 1;
+  control_.WorkAreaSize = workAreaSize;
+  control_.AllocatedBlock = obtain(std::size_t(workAreaSize) + 15);
+  if (!control_.AllocatedBlock) return ReleaseCore(), 1;
+  auto start = reinterpret_cast<uintptr_t>(control_.AllocatedBlock);
+  control_.WorkAreaSegment = reinterpret_cast<uint8_t*>((start + 15) & ~uintptr_t(15));
+  control_.WindowLeft = 0;
+  control_.WindowTop = 0;
+  control_.WindowRight = 0xFF;
+  control_.WindowBottom = 23;
+  control_.ModeFlags = core::kInsertMode | core::kAutoIndent;
+  fileNameBuffer_ = static_cast<char*>(obtain(kFileNameBufferSize));
+  keyQueue_ = static_cast<uint8_t*>(obtain(kKeyQueueSize));
+  errorList_ = static_cast<uint8_t*>(obtain(kErrorListSize));
+  editorSettings_ = static_cast<core::EditorSettings*>(obtain(sizeof(core::EditorSettings)));
+  displaySettings_ = static_cast<core::DisplaySettings*>(obtain(sizeof(core::DisplaySettings)));
+  defaultExtension_ = static_cast<char*>(obtain(kDefaultExtensionSize));
+  if (!fileNameBuffer_ || !keyQueue_ || !errorList_ || !editorSettings_ || !displaySettings_ ||
+      !defaultExtension_)
+    return ReleaseCore(), 1;
+  control_.FileNameBuffer = core::FarPtr::to(fileNameBuffer_);
+  control_.KeyQueue = core::FarPtr::to(keyQueue_);
+  control_.ErrorList = core::FarPtr::to(errorList_);
+  control_.ErrorTextProc = nullptr;
+  control_.PollProc = poll;
+  control_.TextStart = {};
+  control_.TextLimit = 0;
+  *editorSettings_ = {{4, 0, 0x41}, 5, displaySettings_, nullptr, defaultExtension_};
+  *displaySettings_ = {1, 0, 0, 79, 24, 0xFF, 0, {}, {}, {}};
+  std::memcpy(displaySettings_->MonoPalette, kMonoPalette, 4);
+  std::memcpy(displaySettings_->BwPalette, kMonoPalette, 4);
+  std::memcpy(displaySettings_->ColourPalette, colourPalette_, 4);
+  control_.Settings = editorSettings_;
+  control_.ExitKeys = kExitKeys;
+  control_.TextLength = control_.CursorOffset = control_.BlockBegin = control_.BlockEnd = 0;
+  control_.ChangeFlags = 0;
+  core::CoreInit(control_);
+  return 0;
+}
+
+bool FrontEnd::ReportSetUp(int code) {
+  if (code == 0) return true;
+  console_.gotoXY(1, 1);
+  console_.writeLine(code == 1 ? "Insufficient heap space for text buffer" : "Unknown load error");
+  console_.wait(1000);
+  return false;
+}
+
+std::string FrontEnd::QualifyName(std::string_view name) {
+  std::string source(name);
+  char qualified[2 + 1 + 64 + 1 + 256 + 8];
+  core::QualifyFileName(qualified, source.c_str());
+  std::string result(qualified);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = char(c - 0x20);
+  return result;
+}
+
+int FrontEnd::LoadFile(std::string_view name) {
+  std::string qualified = QualifyName(name);
+  uint8_t* text = control_.TextStart.address();
+  if (qualified.size() >= kFileNameBufferSize) {
+    fileNameBuffer_[0] = 0;
+    return kNameTooLong;
+  }
+  std::memcpy(fileNameBuffer_, qualified.c_str(), qualified.size() + 1);
+  auto& dos = pc_.dos;
+  auto opened = dos.open(qualified, pc::OpenAccess::ReadWrite);
+  if (!opened.ok()) {
+    control_.TextLength = 0;
+    text[0] = 0;
+    return kCannotOpen;
+  }
+  uint16_t handle = opened.value;
+  uint32_t size = 0;
+  dos.seek(handle, 0, pc::SeekFrom::End, &size);
+  dos.seek(handle, 0, pc::SeekFrom::Start, nullptr);
+  if (size > control_.TextLimit) {
+    dos.close(handle);
+    return kTooLarge;
+  }
+  auto read = dos.read(handle, text, uint16_t(size));
+  dos.close(handle);
+  // Editing a text cut short would overwrite the file with it on the next save.
+  if (!read.ok() || read.value != size) return kShortRead;
+  uint16_t length = uint16_t(size);
+  control_.TextLength = length;
+  for (uint16_t i = length >= 512 ? uint16_t(length - 512) : 0; i != length; ++i) {
+    if (text[i] == 0x1A) {
+      control_.TextLength = i;
+      break;
+    }
+  }
+  text[control_.TextLength] = 0;
+  return kLoaded;
+}
+
+bool FrontEnd::ReportLoad(int code, const std::string& name) {
+  console_.clearScreen();
+  auto home = [&] {
+    console_.gotoXY(1, 1);
+    console_.clearToLineEnd();
+  };
+  switch (code) {
+    case kLoaded:
+      home();
+      return true;
+    case kCannotOpen:
+      if (auto created = pc_.dos.create(name); created.ok()) {
+        pc_.dos.close(created.value);
+        pc_.dos.remove(name);
+        ShowStatus("Creating New File: " + name);
+        console_.wait(1500);
+        console_.write("\r");
+        console_.clearToLineEnd();
+        home();
+        return true;
+      }
+      [[fallthrough]];
+    case kNameTooLong:
+      ShowStatus("Illegal file name " + name);
+      break;
+    case kTooLarge:
+      ShowStatus("Insufficient text buffer size");
+      break;
+    default:
+      ShowStatus("Unknown read error");
+  }
+  console_.wait(1000);
+  home();
+  return false;
+}
+
+int16_t FrontEnd::RunEditor() { return core::CoreEdit(control_); }
+
+bool FrontEnd::HandleExitCode(int16_t code) {
+  switch (code) {
+    case kExitDone:
+      return SaveAndReport();
+    case kExitAbort:
+    case kExitF10:
+      if ((control_.ChangeFlags & core::kTextChanged) && AskYesNo("File modified. Save it? (Y/N) ") &&
+          !SaveAndReport())
+        return false;
+      console_.gotoXY(1, 1);
+      return true;
+    case kExitSave:
+      SaveAndReport();
+      control_.ModeFlags |= core::kResumeEdit;
+      ShowStatus(kCommandLine);
+      return false;
+    default:
+      return false;
+  }
+}
+
+// Saves with a backup and reports. A failed save keeps the text and goes back to
+// editing, so the user can make room and save again.
+bool FrontEnd::SaveAndReport() {
+  ShowStatus("Saving Editor File");
+  int result = SaveFile();
+  ReportSave(result, fileName());
+  if (result == kSaved) return true;
+  control_.ModeFlags |= core::kResumeEdit;
+  ShowStatus(kCommandLine);
+  return false;
+}
+
+int FrontEnd::SaveFile() {
+  std::string name = fileName();
+  if (!MakeBackup(name)) return kCannotCreate;
+  auto& dos = pc_.dos;
+  auto created = dos.create(name);
+  if (!created.ok()) return kCannotCreate;
+  uint16_t handle = created.value;
+  uint16_t count = uint16_t(control_.TextLength + 1);
+  auto written = dos.write(handle, control_.TextStart.address(), count);
+  if (!written.ok() || written.value != count) {
+    dos.close(handle);
+    return kWriteFailed;
+  }
+  if (!dos.close(handle).ok()) return kCloseFailed;
+  control_.ChangeFlags = 0;
+  return kSaved;
+}
+
+bool FrontEnd::MakeBackup(const std::string& name) {
+  if (!FileExists(name)) return true;
+  auto cut = name.find_last_of(".\\:");
+  std::string backup = cut != std::string::npos && name[cut] == '.' ? name.substr(0, cut + 1) + "BAK"
+                                                                      : name + ".BAK";
+  if (backup == name) return true;
+  bool ok = true;
+  if (FileExists(backup)) ok = pc_.dos.remove(backup).ok();
+  return pc_.dos.rename(name, backup).ok() && ok;
+}
+
+bool FrontEnd::FileExists(const std::string& name) {
+  auto opened = pc_.dos.open(name, pc::OpenAccess::ReadWrite);
+  if (!opened.ok()) return false;
+  pc_.dos.close(opened.value);
+  return true;
+}
+
+void FrontEnd::ReportSave(int code, const std::string& name) {
+  switch (code) {
+    case kSaved:
+      return;
+    case kCannotCreate:
+      ShowStatus("Unable to create output file " + name);
+      break;
+    case kWriteFailed:
+      ShowStatus("Error while writing output to " + name);
+      break;
+    case kCloseFailed:
+      ShowStatus("Unable to close output file " + name);
+      break;
+    default:
+      ShowStatus("Unknown write error");
+  }
+  console_.wait(1000);
+}
+
+void FrontEnd::ReleaseCore() {
+  for (void** block : {&control_.AllocatedBlock, reinterpret_cast<void**>(&fileNameBuffer_),
+                       reinterpret_cast<void**>(&keyQueue_), reinterpret_cast<void**>(&errorList_),
+                       reinterpret_cast<void**>(&displaySettings_),
+                       reinterpret_cast<void**>(&defaultExtension_),
+                       reinterpret_cast<void**>(&editorSettings_)}) {
+    if (*block) pc_.heap.release(*block);
+    *block = nullptr;
+  }
+}
+
+void FrontEnd::CloseDown() {
+  ReleaseCore();
+  console_.window(1, 1, 80, 25);
+  console_.textAttr(0x07);
+  console_.gotoXY(1, 1);
+  console_.clearScreen();
+}
+
+}  // namespace editor

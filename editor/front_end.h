@@ -1,0 +1,65 @@
+// The editor's front end: sizes and sets up the core's memory, loads the file, runs the
+// core until the user leaves it, saves with a backup, and reports every failure on the
+// screen's bottom row.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/control_block.h"
+#include "platform/pc.h"
+#include "platform/text_console.h"
+
+namespace editor {
+
+// Bytes left free when the WorkArea is sized: the set-up's own blocks, each rounded to
+// whole paragraphs by the heap, fit in it with room to spare.
+constexpr int32_t kMemoryReserve = 1024;
+
+// The front end's copy of the record, with the block the WorkArea lies in behind it.
+struct HostControlBlock : core::ControlBlock {
+  void* AllocatedBlock = nullptr;
+};
+
+class FrontEnd {
+ public:
+  FrontEnd(pc::Pc& pc, pc::TextConsole& console) : pc_(pc), console_(console) {}
+
+  void setColourPalette(const uint8_t palette[4]);
+  void EditFile(std::string_view name);
+
+ private:
+  void ShowStatus(std::string_view text);
+  bool AskYesNo(std::string_view question);
+  int SetUpCore(uint16_t workAreaSize);
+  bool ReportSetUp(int code);
+  std::string QualifyName(std::string_view name);
+  int LoadFile(std::string_view name);
+  bool ReportLoad(int code, const std::string& name);
+  int16_t RunEditor();
+  bool HandleExitCode(int16_t code);
+  bool SaveAndReport();
+  int SaveFile();
+  bool MakeBackup(const std::string& name);
+  bool FileExists(const std::string& name);
+  void ReportSave(int code, const std::string& name);
+  void ReleaseCore();
+  void CloseDown();
+  void* obtain(std::size_t bytes);
+  std::string fileName() const;
+
+  pc::Pc& pc_;
+  pc::TextConsole& console_;
+  std::string name_;
+  HostControlBlock control_{};
+  uint8_t colourPalette_[4] = {0x1E, 0x70, 0x70, 0x70};
+  // The small blocks, each only while obtained.
+  char* fileNameBuffer_ = nullptr;
+  uint8_t* keyQueue_ = nullptr;
+  uint8_t* errorList_ = nullptr;
+  core::EditorSettings* editorSettings_ = nullptr;
+  core::DisplaySettings* displaySettings_ = nullptr;
+  char* defaultExtension_ = nullptr;
+};
+
+}  // namespace editor

@@ -1,0 +1,57 @@
+// A KSEDIT session on a headless PC, with drive C: in a directory of the test's own.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/front_end.h"
+#include "editor/program_entry.h"
+#include "platform/headless_backend.h"
+#include "platform/screen_console.h"
+#include "tests/temp_dir.h"
+
+namespace editor {
+
+class EditorSession {
+ public:
+  using State = pc::HeadlessBackend::State;
+
+  explicit EditorSession(uint8_t mode = 3) : machine_(mode), console_(machine_.pc()), frontEnd_(machine_.pc(), console_) {
+    machine_.pc().dos.mountC(dir_.path());
+  }
+
+  pc::TempDir& dir() { return dir_; }
+  pc::HeadlessPc& machine() { return machine_; }
+  pc::Pc& pc() { return machine_.pc(); }
+
+  // Starts the program with this first argument and these keys; returns when it ends
+  // or waits for a key the script does not hold.
+  State start(std::string argument, std::string_view keys = {}) {
+    machine_.backend().type(keys);
+    return machine_.backend().run([this, argument] { return RunProgram(console_, frontEnd_, argument); });
+  }
+  State type(std::string_view keys) { return machine_.backend().proceed(keys); }
+  State state() const { return machine_.backend().state(); }
+
+  std::string row(int r) const { return machine_.text(r); }
+  // Row r without its trailing blanks.
+  std::string trimmed(int r) const {
+    std::string text = row(r);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
+  std::vector<std::string> rows(int first, int last) const {
+    std::vector<std::string> out;
+    for (int r = first; r <= last; ++r) out.push_back(trimmed(r));
+    return out;
+  }
+  uint8_t attribute(int r, int c) const { return machine_.attribute(r, c); }
+  std::pair<int, int> cursor() { return {pc().video.cursorRow(), pc().video.cursorColumn()}; }
+
+ private:
+  pc::TempDir dir_;
+  pc::HeadlessPc machine_;
+  pc::ScreenConsole console_;
+  FrontEnd frontEnd_;
+};
+
+}  // namespace editor
