@@ -1,0 +1,38 @@
+// The user's terminal taken over for the PC: curses, raw keys, the alternate screen, and
+// the terminal given back on every way the program can end.
+#pragma once
+#include <functional>
+#include <string>
+
+struct screen;  // curses
+
+namespace pc {
+
+class TerminalSession {
+ public:
+  // Takes the terminal over; throws std::runtime_error when there is none to take.
+  // leftover gives the text to leave on the normal screen once the session ends.
+  TerminalSession(bool colour, std::function<std::string()> leftover);
+  // Gives the terminal back, as end() does.
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Leaves the alternate screen, prints the leftover text there, and puts back the tty
+  // modes and signal handlers. Also run when an exception or exit() ends the program.
+  void end();
+
+  // Readable once the terminal has changed size.
+  int resizeSignal() const;
+  // Gives curses the terminal's new size, after resizeSignal() became readable.
+  void takeNewSize();
+
+ private:
+  std::function<std::string()> leftover_;
+  ::screen* screen_ = nullptr;
+  bool alternateScreen_ = false;  // without one, the program's screen stays in view anyway
+  bool ended_ = false;
+  std::string previousLocale_;
+};
+
+}  // namespace pc

@@ -1,0 +1,22 @@
+// What the terminal's description says: its size and colours, whether it has an
+// alternate screen, and the bytes that put its display back.
+#pragma once
+#include <string>
+
+namespace pc {
+
+struct TerminalProbe {
+  int width = 80;   // columns
+  int colours = 0;  // 0 when it has none
+};
+// Found out before the terminal is taken over, for the video mode to start in.
+TerminalProbe probeTerminal();
+
+// These two read the description curses has loaded for the terminal it runs.
+bool hasAlternateScreen();
+// Normal rendition, default colours, a visible cursor and the normal screen: what a
+// signal handler writes when the program dies. It opens with CAN, which cuts short a
+// sequence curses may have been in the middle of writing.
+std::string resetSequence();
+
+}  // namespace pc
