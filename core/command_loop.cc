@@ -16,18 +16,14 @@
 namespace core {
 namespace {
 
-// What AbandonCommand and LeaveCore throw to the loop.
-struct AbandonSignal {};
-struct LeaveSignal {
-  int16_t exitCode;
-};
-
 uint8_t fold(uint8_t key) {
   key = UpperCase(key);
   return key >= 'A' && key <= 'Z' ? uint8_t(key - 0x40) : key;
 }
 
-void enterEdit() {
+}  // namespace
+
+void EnterEdit() {
   WorkArea& w = wa();
   // The line end behind the text: its CR counts as text, its LF is the sentinel.
   w.at(w.textEnd()) = 0x0D;
@@ -41,6 +37,8 @@ void enterEdit() {
   GotoPosition(Position(w.textStart() + w.Control.CursorOffset));
   if (w.Control.ModeFlags & kStartAtError) NextError();
 }
+
+namespace {
 
 void onePass() {
   WorkArea& w = wa();
@@ -77,7 +75,7 @@ void onePass() {
 int16_t CommandLoop() {
   try {
     try {
-      enterEdit();
+      EnterEdit();
     } catch (const AbandonSignal&) {
     }
     for (;;) {

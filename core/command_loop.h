@@ -6,6 +6,12 @@
 
 namespace core {
 
+// What AbandonCommand and LeaveCore throw to the loop.
+struct AbandonSignal {};
+struct LeaveSignal {
+  int16_t exitCode;
+};
+
 struct Command {
   enum Kind : uint8_t { Nothing, Character, Slot } kind;
   uint8_t value;  // the character or the slot
@@ -18,6 +24,8 @@ struct MatchResult {
 };
 
 int16_t CommandLoop();
+// The loop's entry steps: the line end behind the text, the window, the cursor placed.
+void EnterEdit();
 Command ReadCommand();
 // Matches the typed sequence (count byte, then the keys) against a table of
 // length-prefixed entries that a 0 length ends.

@@ -12,25 +12,6 @@ namespace {
 
 WorkArea* current = nullptr;
 
-void shiftOffsets(ControlBlock& c, int by) {
-  c.TextLength = uint16_t(c.TextLength + by);
-  c.BlockBegin = uint16_t(c.BlockBegin + by);
-  c.BlockEnd = uint16_t(c.BlockEnd + by);
-  c.TextLimit = uint16_t(c.TextLimit + by);
-}
-
-int16_t frame(ControlBlock& host, void* hostContext, int16_t (*handler)()) {
-  auto* area = reinterpret_cast<WorkArea*>(host.WorkAreaSegment);
-  setWorkArea(area);
-  area->Control = host;
-  area->HostContext = hostContext;
-  shiftOffsets(area->Control, area->Control.TextStart.offset);
-  int16_t result = handler();
-  shiftOffsets(area->Control, -int(area->Control.TextStart.offset));
-  host = area->Control;
-  return result;
-}
-
 int16_t initHandler() {
   WorkArea& w = wa();
   w.Control.Settings->InstallAreaPtr = InstallArea.data();
@@ -53,9 +34,9 @@ int16_t resetHandler() {
 WorkArea& wa() { return *current; }
 void setWorkArea(WorkArea* area) { current = area; }
 
-int16_t CoreInit(ControlBlock& control, void* hostContext) { return frame(control, hostContext, initHandler); }
-int16_t CoreReset(ControlBlock& control, void* hostContext) { return frame(control, hostContext, resetHandler); }
-int16_t CoreEdit(ControlBlock& control, void* hostContext) { return frame(control, hostContext, CommandLoop); }
+int16_t CoreInit(ControlBlock& control, void* hostContext) { return RunEntry(control, hostContext, initHandler); }
+int16_t CoreReset(ControlBlock& control, void* hostContext) { return RunEntry(control, hostContext, resetHandler); }
+int16_t CoreEdit(ControlBlock& control, void* hostContext) { return RunEntry(control, hostContext, CommandLoop); }
 
 void WriteAt(uint8_t column, uint8_t row, const char* text) {
   WorkArea& w = wa();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/control_block.h"
+#include "core/work_area.h"
 
 namespace core {
 
@@ -12,6 +13,27 @@ namespace core {
 int16_t CoreInit(ControlBlock& control, void* hostContext = nullptr);
 int16_t CoreReset(ControlBlock& control, void* hostContext = nullptr);
 int16_t CoreEdit(ControlBlock& control, void* hostContext = nullptr);
+
+// The entry frame: the record copied into the WorkArea with its text offsets turned into
+// positions, the handler run, and everything turned back and copied out again.
+template <class Handler>
+int16_t RunEntry(ControlBlock& host, void* hostContext, Handler&& handler) {
+  auto* area = reinterpret_cast<WorkArea*>(host.WorkAreaSegment);
+  setWorkArea(area);
+  area->Control = host;
+  area->HostContext = hostContext;
+  auto shift = [](ControlBlock& c, int by) {
+    c.TextLength = uint16_t(c.TextLength + by);
+    c.BlockBegin = uint16_t(c.BlockBegin + by);
+    c.BlockEnd = uint16_t(c.BlockEnd + by);
+    c.TextLimit = uint16_t(c.TextLimit + by);
+  };
+  shift(area->Control, area->Control.TextStart.offset);
+  int16_t result = handler();
+  shift(area->Control, -int(area->Control.TextStart.offset));
+  host = area->Control;
+  return result;
+}
 
 // Writes a NUL-terminated text at a 0-based screen position; FFh n switches to colour n.
 void WriteAt(uint8_t column, uint8_t row, const char* text);

@@ -24,6 +24,11 @@ void HeadlessBackend::detach() {
   program_.join();
 }
 
+void HeadlessBackend::sleep(uint32_t ms) {
+  pauses_.push_back({ms, screenRows(*pc_)});
+  clock_.sleep(ms);
+}
+
 void HeadlessBackend::type(std::string_view keys) {
   for (KeyWord k : parseKeys(keys)) script_.push_back(k);
 }
@@ -97,19 +102,25 @@ HeadlessBackend::State HeadlessBackend::proceed(std::string_view keys) {
   return state_;
 }
 
-std::string HeadlessPc::text(int row) const {
-  auto g = pc_.video.geometry();
+namespace {
+std::string rowText(const Pc& pc, int row) {
+  auto g = pc.video.geometry();
   std::string bytes;
   for (int c = 0; c < g.columns; ++c)
-    bytes += char(pc_.screen.at(g.segment, uint16_t(row * g.bytesPerRow() + 2 * c)));
+    bytes += char(pc.screen.at(g.segment, uint16_t(row * g.bytesPerRow() + 2 * c)));
   return cp437ToUtf8(bytes);
 }
+}  // namespace
 
-std::vector<std::string> HeadlessPc::screenText() const {
+std::vector<std::string> screenRows(const Pc& pc) {
   std::vector<std::string> rows;
-  for (int r = 0; r < 25; ++r) rows.push_back(text(r));
+  for (int r = 0; r < pc.video.geometry().rows; ++r) rows.push_back(rowText(pc, r));
   return rows;
 }
+
+std::string HeadlessPc::text(int row) const { return rowText(pc_, row); }
+
+std::vector<std::string> HeadlessPc::screenText() const { return screenRows(pc_); }
 
 std::vector<uint8_t> HeadlessPc::attributes(int row) const {
   auto g = pc_.video.geometry();

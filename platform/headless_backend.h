@@ -33,7 +33,7 @@ class HeadlessBackend final : public Backend {
   uint8_t startupMode() const override { return mode_; }
   void waitForKey() override;
   void pollKeys() override {}
-  void sleep(uint32_t ms) override { clock_.sleep(ms); }
+  void sleep(uint32_t ms) override;
   void bell() override { ++bells_; }
   VirtualClock& clock() override { return clock_; }
 
@@ -51,6 +51,13 @@ class HeadlessBackend final : public Backend {
   int exitCode() const { return exitCode_; }
 
   int bells() const { return bells_; }
+
+  // What the screen showed during each pause, so a message shown for a while can be read.
+  struct Pause {
+    uint32_t ms;
+    std::vector<std::string> screen;
+  };
+  const std::vector<Pause>& pauses() const { return pauses_; }
   std::size_t keysLeft() const { return script_.size(); }
 
  private:
@@ -62,6 +69,7 @@ class HeadlessBackend final : public Backend {
   VirtualClock clock_;
   std::deque<KeyWord> script_;
   int bells_ = 0;
+  std::vector<Pause> pauses_;
 
   std::thread program_;
   std::thread::id programId_;
@@ -72,6 +80,9 @@ class HeadlessBackend final : public Backend {
   State state_ = State::Idle;
   int exitCode_ = 0;
 };
+
+// The visible screen of a PC as UTF-8 rows, each byte shown as its glyph.
+std::vector<std::string> screenRows(const Pc& pc);
 
 // A headless PC with its screen read back as text.
 class HeadlessPc {
