@@ -1,4 +1,6 @@
 // KSEDIT on a terminal.
+#include <cstdio>
+#include <stdexcept>
 #include <string_view>
 
 #include "editor/front_end.h"
@@ -11,9 +13,14 @@
 int main(int argc, char** argv) {
   std::string_view argument = argc > 1 ? argv[1] : "";
   auto backend = pc::makeTerminalBackend();
-  pc::Pc machine(*backend);
-  std::string name = editor::MountForArgument(machine.dos, argument);
-  pc::ScreenConsole console(machine);
-  editor::FrontEnd frontEnd(machine, console);
-  return editor::RunProgram(console, frontEnd, name);
+  try {
+    pc::Pc machine(*backend);
+    std::string name = editor::MountForArgument(machine.dos, argument);
+    pc::ScreenConsole console(machine);
+    editor::FrontEnd frontEnd(machine, console);
+    return editor::RunProgram(console, frontEnd, name);
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "ksedit: %s\n", error.what());
+    return 1;
+  }
 }

@@ -12,7 +12,12 @@ Pc::Pc(Backend& backend_)
   assert(!current && "one PC per process");
   current = this;
   video.setMode(backend.startupMode());
-  backend.attach(*this);
+  try {
+    backend.attach(*this);
+  } catch (...) {
+    current = nullptr;
+    throw;
+  }
 }
 
 Pc::~Pc() {
