@@ -53,13 +53,14 @@ void Outputs::Abandon() {
 }
 
 std::optional<std::string> Outputs::WriteMatrix(const OutputBytes& bytes) {
-  if (!PositionForAppend(dos_, *files_[kKeyFile].handle)) return files_[kKeyFile].name;
-  for (std::size_t i : {kMatrixFile, kCardFile})
-    if (!dos_.write(*files_[i].handle, nullptr, 0).ok()) return files_[i].name;  // cut to nothing
   const std::string* contents[] = {&bytes.keyEntry, &bytes.matrixFile, &bytes.cardFile};
   for (std::size_t i = 0; i < files_.size(); ++i) {
+    const uint16_t handle = *files_[i].handle;
+    // A count of 0 cuts a hand-out file to nothing.
+    const bool ready = i == kKeyFile ? PositionForAppend(dos_, handle) : dos_.write(handle, nullptr, 0).ok();
+    if (!ready) return files_[i].name;
     const std::string& text = *contents[i];
-    pc::DosReply reply = dos_.write(*files_[i].handle, text.data(), uint16_t(text.size()));
+    pc::DosReply reply = dos_.write(handle, text.data(), uint16_t(text.size()));
     if (!reply.ok() || reply.value != text.size()) return files_[i].name;
   }
   return std::nullopt;

@@ -34,9 +34,10 @@ class Outputs {
   // and removed again when a later open fails. The name of the file that failed, when
   // one did.
   std::optional<std::string> OpenOutputs();
-  // Cuts the key file at its closing 1Ah and the hand-out files to nothing, then writes
-  // each file's bytes at once, the key file first, so no card is ever ahead of the key
-  // file. The name of the file that failed, when one did.
+  // File by file, the key file first, so no card is ever ahead of the key file: cuts the
+  // key file at its closing 1Ah or a hand-out file to nothing, then writes its bytes at
+  // once. The name of the file that failed, when one did; the files after it stay as
+  // they were.
   std::optional<std::string> WriteMatrix(const OutputBytes& bytes);
   // In the order opened; the name of the first file whose close failed, when one did.
   std::optional<std::string> CloseOutputs();

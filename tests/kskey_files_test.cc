@@ -1,0 +1,362 @@
+// The real kskey program in a directory of its own, answers on standard input: the
+// bytes of the key file and the hand-out files, the operator file, the warnings and
+// exit codes, and outputs that cannot be written.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "keytool/card.h"
+#include "keytool/matrix.h"
+#include "tests/temp_dir.h"
+
+namespace keytool {
+namespace {
+
+namespace fs = std::filesystem;
+using pc::TempDir;
+
+const std::string kBanner = "\nKESTREL Password  Version 2.0\n";
+const std::string kAskOperator = "Enter your callsign: ";
+const std::string kAskUser = "Enter user callsign: ";
+const std::string kWritten = "\nPlease Wait... Written file(s)\n\n";
+// An operator file holding OP, so a run asks for nothing but the user.
+const std::string kOperatorOP("\x02OP\0\0\0\0", 7);
+
+std::string Warning(int number, const std::string& text) {
+  return "\nKSKEY: (W" + std::to_string(number) + ")  Warning!  " + text + "\n\n";
+}
+
+struct Outcome {
+  int code = -1;
+  std::string output;  // standard output and error, as plain text in a pipe
+};
+
+class KskeyFilesTest : public ::testing::Test {
+ protected:
+  TempDir dir;  // the program's current directory
+  TempDir io;   // its standard input and output, kept out of its sight
+
+  // Runs kskey with the input on standard input. A file size limit makes writes beyond
+  // that many bytes fail, as on a full disk.
+  Outcome kskey(const std::string& input, std::vector<std::string> arguments = {}, rlim_t fileSizeLimit = 0) {
+    io.write("in", input);
+    const std::string program = KESTREL_BUILD_DIR "/kskey";
+    const std::string in = (io / "in").string(), out = (io / "out").string(), cwd = dir.path().string();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    Outcome run;
+    const pid_t pid = fork();
+    if (pid == 0) {  // only calls safe between fork and exec
+      int input = ::open(in.c_str(), O_RDONLY);
+      int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (input < 0 || output < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0 ||
+          chdir(cwd.c_str()) != 0)
+        _exit(126);
+      if (fileSizeLimit != 0) {
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails instead of killing
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    EXPECT_GT(pid, 0) << "cannot start " << program;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.code = WEXITSTATUS(status);
+    run.output = io.read("out");
+    return run;
+  }
+
+  void clear() const {
+    for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+  }
+  // Every file of the directory with its bytes, to show that nothing changed.
+  std::map<std::string, std::string> files() const {
+    std::map<std::string, std::string> all;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      std::string name = entry.path().filename().string();
+      all[name] = entry.is_regular_file() ? dir.read(name) : "(directory)";
+    }
+    return all;
+  }
+};
+
+// The matrix of a .MAT file, checked to be one.
+Matrix MatrixOf(const std::string& matFile) {
+  Matrix matrix{};
+  EXPECT_EQ(matFile.size(), kMatrixSize + 2);
+  EXPECT_EQ(matFile.substr(kMatrixSize), "\r\n");
+  for (std::size_t k = 0; k < kMatrixSize && k < matFile.size(); ++k) {
+    EXPECT_TRUE(IsMatrixChar(matFile[k])) << "byte " << int(matFile[k]) << " at position " << k;
+    matrix[k] = matFile[k];
+  }
+  return matrix;
+}
+
+std::string MatrixText(const Matrix& matrix) { return std::string(matrix.begin(), matrix.end()); }
+
+TEST_F(KskeyFilesTest, AMatrixForABAddsItsEntryAndWritesBothHandOutFiles) {
+  const std::string earlier = "W1AW\r\n" + std::string(100, 'q') + "\r\n";
+  dir.write("KSKEY.CTL", kOperatorOP);
+  dir.write("KESTREL.KEY", earlier);
+  Outcome run = kskey("", {"AB"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.output, kBanner + kWritten);
+
+  const Matrix matrix = MatrixOf(dir.read("op.mat"));
+  const std::string key = dir.read("KESTREL.KEY");
+  ASSERT_EQ(key.size(), earlier.size() + 106);
+  EXPECT_EQ(key, earlier + "AB\r\n" + MatrixText(matrix) + "\r\n");
+  EXPECT_EQ(dir.read("op.lst"), CardBytes("OP", matrix));
+  EXPECT_EQ(pc::modeOf(dir / "op.mat"), 0600u);
+  EXPECT_EQ(pc::modeOf(dir / "op.lst"), 0600u);
+  EXPECT_EQ(pc::modeOf(dir / "KESTREL.KEY"), 0644u) << "an existing key file keeps its mode";
+}
+
+TEST_F(KskeyFilesTest, AClosing1AhAmongTheLast128BytesIsCutAndTheEntryStartsThere) {
+  const std::string entry = "W1AW\r\n" + std::string(100, 'q') + "\r\n";
+  struct Case {
+    const char* what;
+    std::string before;
+    std::size_t kept;  // bytes of the old file the new entry follows
+  };
+  const std::string tail127(127, 'z'), tail128(128, 'z');
+  for (const Case& c : {Case{"one closing 1Ah", entry + "\x1A", entry.size()},
+                        Case{"only a 1Ah", "\x1A", 0},
+                        Case{"the first of two", entry + "\x1A\x1A", entry.size()},
+                        Case{"127 bytes after it", entry + "\x1A" + tail127, entry.size()},
+                        Case{"128 bytes after it", entry + "\x1A" + tail128, entry.size() + 1 + 128},
+                        Case{"no 1Ah", entry, entry.size()}}) {
+    SCOPED_TRACE(c.what);
+    dir.write("KSKEY.CTL", kOperatorOP);
+    dir.write("KESTREL.KEY", c.before);
+    ASSERT_EQ(kskey("", {"AB"}).code, 0);
+    const std::string key = dir.read("KESTREL.KEY");
+    EXPECT_EQ(key, c.before.substr(0, c.kept) + "AB\r\n" + MatrixText(MatrixOf(dir.read("op.mat"))) + "\r\n");
+  }
+}
+
+TEST_F(KskeyFilesTest, ANewKeyFileAndTheHandOutFilesAreTheOwnersOnly) {
+  dir.write("KSKEY.CTL", kOperatorOP);
+  ASSERT_EQ(kskey("", {"AB"}).code, 0);
+  for (const char* name : {"kestrel.key", "op.mat", "op.lst"}) EXPECT_EQ(pc::modeOf(dir / name), 0600u) << name;
+  EXPECT_EQ(dir.read("kestrel.key").size(), 106u);
+}
+
+TEST_F(KskeyFilesTest, ASixLetterOperatorsCardHas25LinesOf46WithTheRowLabels) {
+  dir.write("KSKEY.CTL", std::string("\x06KE7ABC", 7));
+  ASSERT_EQ(kskey("AB\n").code, 0);
+  const std::string card = dir.read("ke7abc.lst");
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = card.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(card.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(card.size(), 25u * 48);
+  for (const std::string& line : lines) EXPECT_EQ(line.size(), 46u);
+  EXPECT_EQ(lines[1], "\xB3    PassWord for: KE7ABC" + std::string(20, ' ') + "\xB3");
+  const Matrix matrix = MatrixOf(dir.read("ke7abc.mat"));
+  for (std::size_t row = 0; row < 10; ++row) {
+    const std::string& line = lines[5 + 2 * row];
+    EXPECT_EQ(line.substr(0, 6), "\xB3 " + std::string(1, char('0' + row)) + "0 \xBA");
+    for (std::size_t column = 0; column < 10; ++column)
+      EXPECT_EQ(line.substr(6 + 4 * column, 4), (std::string{' ', matrix[row * 10 + column], ' ', '\xB3'}));
+  }
+  EXPECT_EQ(card, CardBytes("KE7ABC", matrix));
+}
+
+TEST_F(KskeyFilesTest, ALongTypedOperatorNamesTheFilesInFullOnlyOnTheFirstRun) {
+  Outcome first = kskey("sevenop\nab\n");
+  EXPECT_EQ(first.code, 0);
+  EXPECT_EQ(first.output, kBanner + kAskOperator + kAskUser + kWritten);
+  EXPECT_EQ(dir.read("kskey.ctl"), std::string("\x06SEVENO", 7));
+  const std::string firstCard = dir.read("sevenop.lst");
+  EXPECT_EQ(firstCard, CardBytes("SEVENOP", MatrixOf(dir.read("sevenop.mat"))));
+  EXPECT_NE(firstCard.find("PassWord for: SEVENOP" + std::string(19, ' ') + "\xB3"), std::string::npos);
+
+  Outcome second = kskey("cd\n");
+  EXPECT_EQ(second.code, 0);
+  EXPECT_EQ(second.output, kBanner + kAskUser + kWritten);
+  EXPECT_EQ(dir.read("seveno.lst"), CardBytes("SEVENO", MatrixOf(dir.read("seveno.mat"))));
+  EXPECT_EQ(dir.read("sevenop.lst"), firstCard) << "the first run's files are not touched again";
+}
+
+TEST_F(KskeyFilesTest, CallsignsAreStoredAndComparedInUpperCase) {
+  ASSERT_EQ(kskey("op\nab\n").code, 0);
+  EXPECT_EQ(dir.read("kskey.ctl").substr(0, 3), "\x02OP");
+  EXPECT_EQ(dir.read("kestrel.key").substr(0, 4), "AB\r\n");
+  Outcome again = kskey("", {"aB"});
+  EXPECT_EQ(again.code, 20);
+  EXPECT_EQ(again.output, kBanner + Warning(20, "AB Already exist in KESTREL.KEY"));
+
+  dir.write("kestrel.key", "w1aw\r\n" + std::string(100, 'q') + "\r\n");  // typed in by hand
+  EXPECT_EQ(kskey("", {"W1AW"}).code, 20);
+}
+
+TEST_F(KskeyFilesTest, ASevenCharacterUserCanBeIssuedTwiceAndTheHandOutFilesHoldTheLatest) {
+  dir.write("KSKEY.CTL", kOperatorOP);
+  ASSERT_EQ(kskey("", {"ABCDEFG"}).code, 0);
+  const std::string firstMatrix = MatrixText(MatrixOf(dir.read("op.mat")));
+  ASSERT_EQ(kskey("ABCDEFG\n").code, 0);
+  const Matrix second = MatrixOf(dir.read("op.mat"));
+  EXPECT_EQ(dir.read("kestrel.key"),
+            "ABCDEFG\r\n" + firstMatrix + "\r\nABCDEFG\r\n" + MatrixText(second) + "\r\n");
+  EXPECT_EQ(dir.read("op.lst"), CardBytes("OP", second));
+  EXPECT_NE(firstMatrix, MatrixText(second));
+}
+
+TEST_F(KskeyFilesTest, RefusalsWarnAndLeaveEveryFileAsItWas) {
+  const std::string knownKey = "AB\r\n" + std::string(100, 'q') + "\r\n";
+  struct Case {
+    const char* what;
+    std::string operatorFile;  // none when empty
+    std::string input;
+    std::vector<std::string> arguments;
+    int code;
+    std::string output;
+  };
+  const std::string asked = kBanner + kAskOperator;
+  for (const Case& c : {
+           Case{"empty operator", "", "\nAB\n", {}, 15, asked + Warning(15, "Your callsign missing.")},
+           Case{"no input at all", "", "", {}, 15, asked + Warning(15, "Your callsign missing.")},
+           Case{"stored empty operator", std::string("\0XXXXXX", 7), "", {"AB"}, 15,
+                kBanner + Warning(15, "Your callsign missing.")},
+           Case{"empty user", kOperatorOP, "\n", {}, 10,
+                kBanner + kAskUser + Warning(10, "User callsign missing.")},
+           Case{"empty argument", kOperatorOP, "", {""}, 10,
+                kBanner + kAskUser + Warning(10, "User callsign missing.")},
+           Case{"known user", kOperatorOP, "", {"ab"}, 20,
+                kBanner + Warning(20, "AB Already exist in KESTREL.KEY")},
+           Case{"a slash", "", "a/b\nCD\n", {}, 25, asked + Warning(25, "A/B Not allowed in file names.")},
+           Case{"a backslash", "", "..\\x\nCD\n", {}, 25, asked + Warning(25, "..\\X Not allowed in file names.")},
+           Case{"a drive", "", "c:op\nCD\n", {}, 25, asked + Warning(25, "C:OP Not allowed in file names.")},
+           Case{"a leading dot", "", ".op\nCD\n", {}, 25, asked + Warning(25, ".OP Not allowed in file names.")},
+           Case{"a stored dot", std::string("\x02..\0\0\0\0", 7), "", {"CD"}, 25,
+                kBanner + Warning(25, ".. Not allowed in file names.")},
+       }) {
+    SCOPED_TRACE(c.what);
+    clear();
+    if (!c.operatorFile.empty()) dir.write("KSKEY.CTL", c.operatorFile);
+    dir.write("KESTREL.KEY", knownKey);
+    const auto before = files();
+    Outcome run = kskey(c.input, c.arguments);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(files(), before);
+  }
+}
+
+TEST_F(KskeyFilesTest, AnOperatorFileThatCannotBeOpenedForWritingOrHoldsNoRecordMakesTheRunAsk) {
+  struct Case {
+    const char* what;
+    std::string record;
+    mode_t mode;
+    bool asksLater;  // whether the second run asks too
+  };
+  for (const Case& c : {Case{"read-only", std::string("\x05OLDOP\0", 7), 0444, true},
+                        Case{"a short record", "\x05OL", 0644, false},
+                        Case{"an empty file", "", 0644, false}}) {
+    SCOPED_TRACE(c.what);
+    clear();
+    dir.write("KSKEY.CTL", c.record, c.mode);
+    Outcome first = kskey("newop\nAB\n");
+    EXPECT_EQ(first.code, 0);
+    EXPECT_EQ(first.output, kBanner + kAskOperator + kAskUser + kWritten);
+    EXPECT_TRUE(fs::exists(dir / "newop.lst")) << "the typed callsign names the files";
+    EXPECT_EQ(dir.read("KSKEY.CTL"), c.asksLater ? c.record : std::string("\x05NEWOP\0", 7));
+    Outcome second = kskey("again\nCD\n");
+    EXPECT_EQ(second.code, 0);
+    EXPECT_EQ(second.output, kBanner + (c.asksLater ? kAskOperator : "") + kAskUser + kWritten);
+    EXPECT_TRUE(fs::exists(dir / (c.asksLater ? "again.lst" : "newop.lst")));
+  }
+  clear();
+  Outcome missing = kskey("op\nAB\n");
+  EXPECT_EQ(missing.output, kBanner + kAskOperator + kAskUser + kWritten);
+  EXPECT_EQ(dir.read("kskey.ctl"), kOperatorOP);
+}
+
+TEST_F(KskeyFilesTest, AnOutputThatCannotBeOpenedStopsTheRunWithNothingWritten) {
+  const std::string oldKey = "W1AW\r\n" + std::string(100, 'q') + "\r\n\x1A";
+  struct Case {
+    const char* what;
+    void (*setUp)(const TempDir&, const std::string& oldKey);
+    const char* failed;
+  };
+  for (const Case& c : {
+           Case{"a read-only key file",
+                [](const TempDir& d, const std::string& key) {
+                  d.write("KESTREL.KEY", key, 0444);
+                  d.write("op.mat", "old matrix");
+                  d.write("op.lst", "old card");
+                },
+                "KESTREL.KEY"},
+           Case{"a read-only card file",
+                [](const TempDir& d, const std::string&) {
+                  d.write("op.mat", "old matrix");
+                  d.write("op.lst", "old card", 0444);
+                },
+                "OP.LST"},
+           Case{"a directory where the card goes",
+                [](const TempDir& d, const std::string& key) {
+                  d.write("KESTREL.KEY", key);
+                  d.makeDirectory("OP.LST");
+                },
+                "OP.LST"},
+           Case{"a directory that takes no new files",
+                [](const TempDir& d, const std::string&) {
+                  d.write("op.mat", "old matrix");
+                  d.write("op.lst", "old card");
+                  ::chmod(d.path().c_str(), 0555);
+                },
+                "KESTREL.KEY"},
+       }) {
+    SCOPED_TRACE(c.what);
+    ::chmod(dir.path().c_str(), 0755);
+    clear();
+    dir.write("KSKEY.CTL", kOperatorOP);
+    c.setUp(dir, oldKey);
+    const auto before = files();
+    Outcome run = kskey("", {"AB"});
+    EXPECT_EQ(run.code, 30);
+    EXPECT_EQ(run.output, kBanner + kWritten + Warning(30, std::string("Cannot open ") + c.failed));
+    EXPECT_EQ(files(), before);
+  }
+  ::chmod(dir.path().c_str(), 0755);
+}
+
+TEST_F(KskeyFilesTest, AFailedWriteStopsTheRunAndLeavesTheFilesAfterItAlone) {
+  // Writes end at 1000 bytes: a longer key file takes no entry, and the 1200-byte card
+  // does not fit.
+  constexpr rlim_t kLimit = 1000;
+  const std::string fullKey(kLimit + 100, 'q');
+  dir.write("KSKEY.CTL", kOperatorOP);
+  dir.write("KESTREL.KEY", fullKey);
+  dir.write("op.mat", "old matrix");
+  dir.write("op.lst", "old card");
+  Outcome keyFull = kskey("", {"AB"}, kLimit);
+  EXPECT_EQ(keyFull.code, 30);
+  EXPECT_EQ(keyFull.output, kBanner + kWritten + Warning(30, "Cannot write KESTREL.KEY"));
+  EXPECT_EQ(dir.read("KESTREL.KEY"), fullKey);
+  EXPECT_EQ(dir.read("op.mat"), "old matrix");
+  EXPECT_EQ(dir.read("op.lst"), "old card");
+
+  fs::remove(dir / "KESTREL.KEY");
+  Outcome cardFull = kskey("", {"AB"}, kLimit);
+  EXPECT_EQ(cardFull.code, 30);
+  EXPECT_EQ(cardFull.output, kBanner + kWritten + Warning(30, "Cannot write OP.LST"));
+  const std::string matrix = MatrixText(MatrixOf(dir.read("op.mat")));
+  EXPECT_EQ(dir.read("kestrel.key"), "AB\r\n" + matrix + "\r\n") << "the key file is written first";
+}
+
+}  // namespace
+}  // namespace keytool
