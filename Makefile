@@ -11,7 +11,7 @@ all: deps
 	cmake --build $(BUILD)
 
 edit: all
-	./$(BUILD)/kscolor $(FILE)
+	./$(BUILD)/ksedit $(FILE)
 
 # Everything, warnings as errors, then the unit tests again under ASan and UBSan.
 test: deps

@@ -63,7 +63,7 @@ void HeadlessBackend::handOver() {
 HeadlessBackend::State HeadlessBackend::run(std::function<int()> program) {
   if (program_.joinable()) throw std::logic_error("a program is already running");
   state_ = State::Idle;
-  turn_ = Turn::Program;
+  turn_ = Turn::Test;
   program_ = std::thread([this, program = std::move(program)] {
     {
       std::unique_lock lock(mutex_);
@@ -84,12 +84,11 @@ HeadlessBackend::State HeadlessBackend::run(std::function<int()> program) {
     turn_ = Turn::Test;
     turnChanged_.notify_all();
   });
-  programId_ = program_.get_id();
   {
     std::unique_lock lock(mutex_);
-    turnChanged_.notify_all();
-    turnChanged_.wait(lock, [&] { return turn_ == Turn::Test; });
+    programId_ = program_.get_id();
   }
+  handOver();
   if (state_ == State::Finished) program_.join();
   return state_;
 }

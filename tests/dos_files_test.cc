@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/small_filesystem.h"
 #include "tests/temp_dir.h"
 
 namespace pc {
@@ -298,24 +299,6 @@ TEST_F(DosFilesTest, AFullDeviceGivesAShortCountNotAnError) {
   EXPECT_EQ(reply.value, 0);
   EXPECT_TRUE(dos.close(handle).ok());
 }
-
-// A filesystem of 64 KiB mounted over a directory in a mount namespace of this process.
-class SmallFilesystem {
- public:
-  explicit SmallFilesystem(const fs::path& where) : where_(where) {
-    if (::unshare(CLONE_NEWNS) != 0) return;
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
-    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, "size=64k") == 0;
-  }
-  ~SmallFilesystem() {
-    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  fs::path where_;
-  bool mounted_ = false;
-};
 
 TEST_F(DosFilesTest, AFullDiskGivesAShortCountNotAnError) {
   SmallFilesystem disk(dir.makeDirectory("small"));

@@ -73,3 +73,190 @@ TEST(EditorStart, CtrlKEchoesOnTheStatusRow) {
 
 }  // namespace
 }  // namespace editor
+
+namespace editor {
+namespace {
+
+using State = EditorSession::State;
+
+// The bottom row as the screen showed it during each pause, and for how long.
+std::vector<std::pair<std::string, uint32_t>> bottomRowMessages(EditorSession& s) {
+  std::vector<std::pair<std::string, uint32_t>> out;
+  for (const auto& pause : s.machine().backend().pauses()) {
+    std::string row = pause.screen[24];
+    out.emplace_back(row.erase(row.find_last_not_of(' ') + 1), pause.ms);
+  }
+  return out;
+}
+
+std::string lines(int count, int width) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += std::string(width - 2, char('a' + i % 26)) + "\r\n";
+  return text;
+}
+
+TEST(LoadFile, CutsTheTextAtTheFirstEofByteOfTheLast512) {
+  struct Case { std::string file, saved; };
+  const std::string early = "\x1A" + lines(10, 60);  // 601 bytes: the 1Ah is not among the last 512
+  const Case cases[] = {
+      {"abc\x1A" "def", "abc\x1A"},
+      {"abc\x1A\x1A", "abc\x1A"},
+      {early, early + "\x1A"},
+      {"", "\x1A"},
+  };
+  for (const auto& c : cases) {
+    EditorSession s;
+    s.dir().write("t.txt", c.file);
+    ASSERT_EQ(s.start("t.txt", "^K^D"), State::Finished);
+    EXPECT_EQ(s.dir().read("t.txt"), c.saved);
+    for (const auto& [text, ms] : bottomRowMessages(s)) EXPECT_EQ(text.find("Creating"), std::string::npos);
+  }
+}
+
+TEST(LoadFile, AFileOfTextLimitBytesLoadsAndOneMoreIsTooLarge) {
+  const uint16_t limit = 65504 - 1526;
+  std::string text = lines(limit / 80, 80);
+  text += std::string(limit - text.size(), 'z');
+  ASSERT_EQ(text.size(), limit);
+  {
+    EditorSession s;
+    s.dir().write("big.txt", text);
+    ASSERT_EQ(s.start("big.txt", "^K^D"), State::Finished);
+    EXPECT_EQ(s.dir().read("big.txt"), text + "\x1A");
+  }
+  EditorSession s;
+  s.dir().write("big.txt", text + "z");
+  ASSERT_EQ(s.start("big.txt"), State::Finished);
+  EXPECT_EQ(bottomRowMessages(s), (std::vector<std::pair<std::string, uint32_t>>{{"Insufficient text buffer size", 1000}}));
+  EXPECT_EQ(s.dir().read("big.txt"), text + "z");
+}
+
+TEST(ReportLoad, ANewNameIsAnnouncedAndOnlyASaveCreatesIt) {
+  EditorSession s;
+  ASSERT_EQ(s.start("new.txt"), State::Paused);
+  EXPECT_EQ(bottomRowMessages(s), (std::vector<std::pair<std::string, uint32_t>>{{"Creating New File: C:\\NEW.TXT", 1500}}));
+  EXPECT_FALSE(std::filesystem::exists(s.dir() / "new.txt"));
+  EXPECT_EQ(s.trimmed(1), "");
+  ASSERT_EQ(s.type("hi^KD"), State::Finished);
+  EXPECT_EQ(s.dir().read("new.txt"), "hi\x1A");
+  EXPECT_FALSE(std::filesystem::exists(s.dir() / "new.bak"));
+}
+
+TEST(ReportLoad, NamesThatCannotBeOpenedNorCreatedAreIllegal) {
+  struct Case { std::string argument, message; };
+  const Case cases[] = {
+      {"ro.txt", "Illegal file name C:\\RO.TXT"},
+      {" leading blank", "Illegal file name C:\\"},
+      {"nodir\\x.txt", "Illegal file name C:\\NODIR\\X.TXT"},
+      {std::string(70, 'n') + ".txt", "Illegal file name C:\\" + std::string(70, 'N').substr(0, 80 - 21)},
+  };
+  for (const auto& c : cases) {
+    EditorSession s;
+    s.dir().write("ro.txt", "read only", 0444);
+    ASSERT_EQ(s.start(c.argument), State::Finished) << c.argument;
+    auto messages = bottomRowMessages(s);
+    ASSERT_EQ(messages.size(), 1u) << c.argument;
+    EXPECT_EQ(messages[0].first, c.message.substr(0, 80)) << "cut at 80 characters";
+    EXPECT_EQ(messages[0].second, 1000u);
+    EXPECT_EQ(s.trimmed(0), "");
+  }
+}
+
+TEST(EditFile, TooLittleMemoryEndsBeforeAnythingIsObtained) {
+  EditorSession s;
+  s.dir().write("t.txt", "abc");
+  s.pc().heap.resize(kMemoryReserve - 1);
+  ASSERT_EQ(s.start("t.txt"), State::Finished);
+  EXPECT_EQ(s.trimmed(13), "*** Insufficent memory available  ***");
+  ASSERT_EQ(s.machine().backend().pauses().size(), 1u);
+  EXPECT_EQ(s.machine().backend().pauses()[0].ms, 2500u);
+}
+
+TEST(EditFile, AWorkAreaTooSmallForTheCoreIsRefused) {
+  EditorSession s;
+  s.dir().write("t.txt", "abc");
+  s.pc().heap.resize(kMemoryReserve + 100);
+  ASSERT_EQ(s.start("t.txt"), State::Finished);
+  auto pauses = s.machine().backend().pauses();
+  ASSERT_EQ(pauses.size(), 1u);
+  EXPECT_EQ(pauses[0].screen[0].substr(0, 39), "Insufficient heap space for text buffer");
+  EXPECT_EQ(s.pc().heap.blocksInUse(), 0u) << "everything obtained is given back";
+}
+
+TEST(EditFile, WithLessMemoryTheTextLimitShrinks) {
+  EditorSession s;
+  s.pc().heap.resize(kMemoryReserve + 2000);
+  s.dir().write("t.txt", std::string(2000 - 1526 + 1, 'x'));
+  ASSERT_EQ(s.start("t.txt"), State::Finished);
+  EXPECT_EQ(bottomRowMessages(s)[0].first, "Insufficient text buffer size");
+}
+
+TEST(SaveFile, ReplacesAnOldBackupAndKeepsABakFileWithoutOne) {
+  EditorSession s;
+  s.dir().write("notes.txt", "new");
+  s.dir().write("notes.bak", "old backup");
+  ASSERT_EQ(s.start("notes.txt", "^KD"), State::Finished);
+  EXPECT_EQ(s.dir().read("notes.bak"), "new");
+  EditorSession b;
+  b.dir().write("old.bak", "text");
+  ASSERT_EQ(b.start("old.bak", "x^KD"), State::Finished);
+  EXPECT_EQ(b.dir().read("old.bak"), "xtext\x1A");
+}
+
+TEST(SaveFile, APrivateFileStaysPrivate) {
+  EditorSession s;
+  s.dir().write("secret.txt", "x", 0600);
+  ASSERT_EQ(s.start("secret.txt", "y^KD"), State::Finished);
+  EXPECT_EQ(pc::modeOf(s.dir() / "secret.txt"), 0600u);
+  EXPECT_EQ(pc::modeOf(s.dir() / "secret.bak"), 0600u);
+}
+
+TEST(HandleExitCode, AbortAndF10AskAboutAChangedText) {
+  struct Case { const char* keys; std::string saved; };
+  for (const auto& c : {Case{"x^KQn", "abc"}, Case{"x^KQy", "xabc\x1A"}, Case{"x<F10>Y", "xabc\x1A"},
+                        Case{"x<F10>N", "abc"}}) {
+    EditorSession s;
+    s.dir().write("t.txt", "abc");
+    ASSERT_EQ(s.start("t.txt", c.keys), State::Finished) << c.keys;
+    EXPECT_EQ(s.dir().read("t.txt"), c.saved) << c.keys;
+  }
+  EditorSession s;
+  s.dir().write("t.txt", "abc");
+  ASSERT_EQ(s.start("t.txt", "x^KQ"), State::Paused);
+  EXPECT_EQ(s.trimmed(24), "File modified. Save it? (Y/N)");
+  ASSERT_EQ(s.type("<Up>q"), State::Paused) << "other keys, extended ones too, are ignored";
+}
+
+TEST(HandleExitCode, SaveAndGoOnKeepsEditingWhereTheUserWas) {
+  EditorSession s;
+  s.dir().write("t.txt", "abc");
+  ASSERT_EQ(s.start("t.txt", "xy^KS"), State::Paused);
+  EXPECT_EQ(s.dir().read("t.txt"), "xyabc\x1A");
+  EXPECT_EQ(s.trimmed(24), " Command ^K: D-Save file │ Q-Abort │ KESTREL Binary Editor v9.9f");
+  ASSERT_EQ(s.type("z"), State::Paused);
+  EXPECT_EQ(s.trimmed(1), "xyzabc");
+  ASSERT_EQ(s.type("^KQ"), State::Paused) << "changed again, so it asks";
+  ASSERT_EQ(s.type("y"), State::Finished);
+  EXPECT_EQ(s.dir().read("t.txt"), "xyzabc\x1A");
+  EXPECT_EQ(s.dir().read("t.bak"), "xyabc\x1A");
+}
+
+TEST(SaveFailure, ADirectoryThatRefusesTheFileKeepsTheTextForAnotherTry) {
+  EditorSession s;
+  auto sub = s.dir().makeDirectory("sub");
+  s.dir().write("sub/t.txt", "abc");
+  s.pc().dos.mountC(sub);
+  ::chmod(sub.c_str(), 0555);
+  ASSERT_EQ(s.start("t.txt", "x^KD"), State::Paused) << "editing goes on";
+  auto messages = bottomRowMessages(s);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), std::make_pair(std::string("Unable to create output file C:\\T.TXT"), 1000u));
+  EXPECT_EQ(s.dir().read("sub/t.txt"), "abc") << "the file on disk is unchanged";
+  EXPECT_EQ(s.trimmed(1), "xabc");
+  ::chmod(sub.c_str(), 0755);
+  ASSERT_EQ(s.type("^KD"), State::Finished);
+  EXPECT_EQ(s.dir().read("sub/t.txt"), "xabc\x1A");
+}
+
+}  // namespace
+}  // namespace editor
