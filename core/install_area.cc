@@ -88,14 +88,14 @@ const CommandEntry (&kCommandTable)[kSlotCount] = kShippedCommands;
 
 namespace {
 
-constexpr std::string_view kSignature = "BINARY EDITOR INSTALLATION AREA";
-constexpr std::string_view kNotice = "KSEDIT key tables, delimiters and handlers 9.9f";
-static_assert(kSignature.size() == 31 && kNotice.size() == 47);
-constexpr std::string_view kDelimiters = "<>,[].*+-/$:=(){}^#\\';";
-
+// The texts live only inside the builder, so the signature is found once in the executable.
 constexpr std::array<uint8_t, kInstallAreaSize> build() {
   std::array<uint8_t, kInstallAreaSize> area{};
-  for (std::size_t i = 0; i < kSignature.size(); ++i) area[i] = uint8_t(kSignature[i]);
+  auto put = [&](std::size_t at, std::string_view text) {
+    for (char c : text) area[at++] = uint8_t(c);
+    return at;
+  };
+  put(0, "BINARY EDITOR INSTALLATION AREA");
   area[31] = uint8_t(kKeyRegionSize & 0xFF);
   area[32] = uint8_t(kKeyRegionSize >> 8);
   auto writeTable = [&](std::size_t at, KeyBytes CommandEntry::*keys) {
@@ -108,8 +108,7 @@ constexpr std::array<uint8_t, kInstallAreaSize> build() {
   };
   writeTable(kPrimaryTableOffset, &CommandEntry::primary);
   writeTable(kSecondaryTableOffset, &CommandEntry::secondary);
-  std::size_t at = kDelimiterOffset;
-  for (char c : kDelimiters) area[at++] = uint8_t(c);
+  std::size_t at = put(kDelimiterOffset, "<>,[].*+-/$:=(){}^#\\';");
   area[at++] = 0x09;
   area[at++] = 0x20;
   area[at++] = 0x00;
@@ -119,13 +118,15 @@ constexpr std::array<uint8_t, kInstallAreaSize> build() {
     area[kHandlerTableOffset + 2 * slot] = uint8_t(handler & 0xFF);
     area[kHandlerTableOffset + 2 * slot + 1] = uint8_t(handler >> 8);
   }
-  for (std::size_t i = 0; i < kNotice.size(); ++i) area[kNoticeOffset + i] = uint8_t(kNotice[i]);
+  put(kNoticeOffset, "KSEDIT key tables, delimiters and handlers 9.9f");
   return area;
 }
 
-constexpr auto kShipped = build();
-static_assert(kShipped[kDelimiterOffset + 23] == 0x20 && kShipped[kWhitespaceOffset] == 0x20);
-static_assert(kShipped[358] == 'A' && kShipped[364] == 'A');
+// Checked on the builder's result directly: a named constant copy would carry the
+// signature into the debug information a second time.
+static_assert(build()[30] == 'A' && build()[kNoticeOffset + 46] == 'f');
+static_assert(build()[kDelimiterOffset + 23] == 0x20 && build()[kWhitespaceOffset] == 0x20);
+static_assert(build()[358] == 'A' && build()[364] == 'A');
 
 }  // namespace
 

@@ -85,6 +85,7 @@ TmuxSession::TmuxSession(const Options& options) : columns_(options.columns) {
     // Set before the session exists, so the pane starts with them.
     tmux({"start-server", ";",
           "set-option", "-g", "status", "off", ";",
+          "set-option", "-g", "escape-time", "0", ";",
           "set-option", "-g", "default-terminal", options.term, ";",
           "set-option", "-g", "default-shell", "/bin/sh", ";",
           "new-session", "-d", "-x", std::to_string(options.columns), "-y", std::to_string(options.rows),
