@@ -16,41 +16,41 @@ using Routine = void (*)();
 
 // Slots whose commands are not built yet run the do-nothing routine.
 constexpr Routine kRoutines[kSlotCount + 1] = {
-    NoOp,  // NewLine
-    NoOp,  // CharLeft
+    NewLine,
+    CharLeft,
     CharRight,
-    NoOp,  // WordLeft
-    NoOp,  // WordRight
-    NoOp,  // LineUp
-    NoOp,  // LineDown
-    NoOp,  // ScrollUp
-    NoOp,  // ScrollDown
-    NoOp,  // PageUp
-    NoOp,  // PageDown
-    NoOp,  // LineStart
-    NoOp,  // LineEnd
-    NoOp,  // ScreenTop
-    NoOp,  // ScreenBottom
-    NoOp,  // FileStart
-    NoOp,  // FileEnd
+    WordLeft,
+    WordRight,
+    LineUp,
+    LineDown,
+    ScrollUp,
+    ScrollDown,
+    PageUp,
+    PageDown,
+    LineStart,
+    LineEnd,
+    ScreenTop,
+    ScreenBottom,
+    FileStart,
+    FileEnd,
     NoOp,
     NoOp,
     PreviousError,
     NextError,
     NoOp,  // GotoBlockBegin
     NoOp,  // GotoBlockEnd
-    NoOp,  // GotoPreviousPosition
+    GotoPreviousPosition,
     NoOp,  // GotoMarker0
     NoOp,  // GotoMarker1
     NoOp,  // GotoMarker2
     NoOp,  // GotoMarker3
-    NoOp,  // ToggleInsert
-    NoOp,  // InsertLine
-    NoOp,  // DeleteLine
-    NoOp,  // DeleteToLineEnd
-    NoOp,  // DeleteWord
-    NoOp,  // DeleteChar
-    NoOp,  // DeleteCharLeft
+    ToggleInsert,
+    InsertLine,
+    DeleteLine,
+    DeleteToLineEnd,
+    DeleteWord,
+    DeleteChar,
+    DeleteCharLeft,
     NoOp,  // MarkBlockBegin
     NoOp,  // MarkBlockEnd
     NoOp,  // MarkWord
@@ -67,18 +67,18 @@ constexpr Routine kRoutines[kSlotCount + 1] = {
     NoOp,
     NoOp,  // PrintBlock
     Done,
-    NoOp,  // Tab
-    NoOp,  // ToggleAutoIndent
-    NoOp,  // ToggleTabMode
+    Tab,
+    ToggleAutoIndent,
+    ToggleTabMode,
     NoOp,
     NoOp,
     NoOp,
     NoOp,
-    NoOp,  // RestoreLine
+    RestoreLine,
     NoOp,  // Find
     NoOp,  // FindReplace
     NoOp,  // FindNext
-    NoOp,  // LiteralChar
+    LiteralChar,
     NoOp,  // kNoOpHandler
 };
 

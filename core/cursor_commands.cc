@@ -1,17 +1,222 @@
 #include "core/cursor_commands.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/display.h"
 #include "core/text_buffer.h"
 
 namespace core {
+namespace {
+
+bool hasNextLine() { return NextLineStart(wa().CurrentLine).has_value(); }
+
+// The store may change the current line's length, so the next line is found after it.
+Position nextLineAfterStore() {
+  StoreLine();
+  return *NextLineStart(wa().CurrentLine);
+}
+
+// n lines on from p, stopping at the last line.
+Position linesForward(Position p, int n) {
+  for (; n > 0; --n) p = NextLineStart(p).value_or(p);
+  return p;
+}
+
+// n lines back from p, stopping at the first line.
+Position linesBack(Position p, int n) {
+  for (; n > 0; --n) p = PrevLineStart(p).value_or(p);
+  return p;
+}
+
+}  // namespace
+
+void MoveToLine(Position p) {
+  WorkArea& w = wa();
+  w.CurrentLine = p;
+  w.CursorRowStale = 0;
+  w.LineStepFlag = 0xFF;
+  ShowCursorLine();
+  w.LineStepFlag = 0;
+  EnsureLineLoaded();
+}
+
+void EnterLine(Position p) {
+  WorkArea& w = wa();
+  StoreLine();
+  w.CurrentLine = p;
+  w.CursorRowStale = 0;
+  ShowCursorLine();
+  EnsureLineLoaded();
+}
+
+void CharLeft() {
+  WorkArea& w = wa();
+  if (w.CursorColumn == 0) return;
+  // Lands on the tab itself, never on its fill.
+  do --w.CursorColumn;
+  while (w.CursorColumn > 0 && w.LineBuffer[w.CursorColumn] == kTabFill);
+  ShowCursorColumn();
+}
 
 void CharRight() {
   WorkArea& w = wa();
   if (w.CursorColumn >= kLastCursorColumn) return;
   ++w.CursorColumn;
   ShowCursorColumn();
+}
+
+void WordLeft() {
+  WorkArea& w = wa();
+  int c = w.CursorColumn - 1;
+  while (c >= 0 && IsDelimiter(c)) --c;
+  if (c < 0) {
+    auto previous = PrevLineStart(w.CurrentLine);
+    if (!previous) return;
+    EnterLine(*previous);
+    c = ContentEnd();
+  } else {
+    while (c > 0 && !IsDelimiter(c - 1)) --c;
+  }
+  w.CursorColumn = uint16_t(c);
+  ShowCursorColumn();
+}
+
+void WordRight() {
+  WorkArea& w = wa();
+  // From the end of the content (or a blank line) the search may go on into later lines.
+  w.WordRightPastEnd = int(w.CursorColumn) > LastNonBlank() ? 0xFF : 0;
+  int c = w.CursorColumn;
+  while (c < kLastCursorColumn && !IsDelimiter(c)) ++c;
+  bool toNextLine = c >= kLastCursorColumn;
+  for (;;) {
+    if (!toNextLine) {
+      do ++c;
+      while (c < kLastCursorColumn && IsDelimiter(c));
+      if (c < kLastCursorColumn) break;
+      if (!w.WordRightPastEnd) {
+        c = ContentEnd();
+        break;
+      }
+    }
+    if (!hasNextLine()) return;
+    EnterLine(nextLineAfterStore());
+    w.CursorColumn = 0;
+    c = 0;
+    toNextLine = false;
+    if (!IsDelimiter(0)) break;
+  }
+  w.CursorColumn = uint16_t(c);
+  ShowCursorColumn();
+}
+
+void LineUp() {
+  auto previous = PrevLineStart(wa().CurrentLine);
+  if (!previous) return;
+  StoreLine();
+  MoveToLine(*previous);
+}
+
+void LineDown() {
+  if (!hasNextLine()) return;
+  MoveToLine(nextLineAfterStore());
+}
+
+void ScrollUp() {
+  WorkArea& w = wa();
+  auto above = PrevLineStart(w.TopLine);  // none while the text start is on row 1
+  if (!above) return;
+  StoreLine();
+  // On the lowest cursor row the cursor would fall off the window: it goes up a line.
+  bool lowestRow = w.CursorRow - 1 == w.TextHeight - 2;
+  w.HeldLine = lowestRow ? PrevLineStart(w.CurrentLine).value_or(w.CurrentLine) : w.CurrentLine;
+  MoveToLine(*above);
+  StoreLine();
+  MoveToLine(w.HeldLine);
+}
+
+void ScrollDown() {
+  WorkArea& w = wa();
+  StoreLine();
+  Position bottom = w.TopLine;  // the line on row H
+  for (int i = 0; i < w.TextHeight - 1; ++i) {
+    auto next = NextLineStart(bottom);
+    if (!next) return;
+    bottom = *next;
+  }
+  Position start = w.CurrentLine;
+  MoveToLine(bottom);
+  StoreLine();
+  // A line scrolled off the top gives way to the new top line.
+  MoveToLine(std::max(start, w.TopLine));
+}
+
+void PageUp() {
+  WorkArea& w = wa();
+  StoreLine();
+  w.TopLine = linesBack(w.TopLine, w.TextHeight - 1);
+  w.CurrentLine = linesBack(w.CurrentLine, w.TextHeight - 1);
+  ShowCursorLine();
+  MarkAllPending();
+}
+
+void PageDown() {
+  WorkArea& w = wa();
+  StoreLine();
+  w.TopLine = linesForward(w.TopLine, w.TextHeight - 1);
+  w.CurrentLine = linesForward(w.CurrentLine, w.TextHeight - 1);
+  ShowCursorLine();
+  MarkAllPending();
+}
+
+void LineStart() {
+  wa().CursorColumn = 0;
+  ShowCursorColumn();
+}
+
+void LineEnd() {
+  wa().CursorColumn = uint16_t(ContentEnd());
+  ShowCursorColumn();
+}
+
+void ScreenTop() {
+  WorkArea& w = wa();
+  if (w.CurrentLine == w.TopLine) return;
+  StoreLine();
+  MoveToLine(w.TopLine);
+}
+
+void ScreenBottom() {
+  WorkArea& w = wa();
+  StoreLine();
+  MoveToLine(linesForward(w.TopLine, w.TextHeight - 2));
+}
+
+void FileStart() {
+  WorkArea& w = wa();
+  if (w.TopLine != w.textStart()) MarkAllPending();
+  StoreLine();
+  w.CurrentLine = w.TopLine = w.textStart();
+  ShowCursorLine();
+  EnsureLineLoaded();
+  w.CursorColumn = 0;
+  ShowCursorColumn();
+}
+
+void FileEnd() {
+  StoreLine();
+  GotoPosition(wa().textEnd());
+}
+
+void GotoPreviousPosition() {
+  WorkArea& w = wa();
+  StoreLine();
+  // A removal may have moved the remembered start into the middle of a line.
+  w.CurrentLine = LineStartOf(w.EarlierPosition.line);
+  w.CursorColumn = w.EarlierPosition.column;
+  ShowCursorColumn();
+  ShowCursorLine();
+  EnsureLineLoaded();
 }
 
 void GotoPosition(Position p) {

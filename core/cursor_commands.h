@@ -7,7 +7,29 @@
 
 namespace core {
 
+void CharLeft();
 void CharRight();
+void WordLeft();
+void WordRight();
+void LineUp();
+void LineDown();
+void ScrollUp();
+void ScrollDown();
+void PageUp();
+void PageDown();
+void LineStart();
+void LineEnd();
+void ScreenTop();
+void ScreenBottom();
+void FileStart();
+void FileEnd();
+void GotoPreviousPosition();
+
+// Makes the line at p current as a one-line step (the window scrolls by one line when
+// p lies just below it) and loads it; the column stays.
+void MoveToLine(Position p);
+// Stores the current line, then makes the line at p current and loads it.
+void EnterLine(Position p);
 
 // Puts the cursor on the byte at p (at the final CR when p lies beyond it).
 void GotoPosition(Position p);

@@ -1,13 +1,151 @@
 #include "core/edit_commands.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/command_loop.h"
 #include "core/console_services.h"
+#include "core/control_block.h"
+#include "core/cursor_commands.h"
 #include "core/display.h"
+#include "core/install_area.h"
 #include "core/text_buffer.h"
 
 namespace core {
+namespace {
+
+constexpr int kLastContentColumn = kLastCursorColumn - 1;
+
+// The LineBuffer and its block columns as they were, for an insertion that is refused.
+struct LineSnapshot {
+  uint8_t line[kLineColumns];
+  int16_t begin, end;
+
+  LineSnapshot() {
+    const WorkArea& w = wa();
+    std::memcpy(line, w.LineBuffer, kLineColumns);
+    begin = w.LineBlockBegin;
+    end = w.LineBlockEnd;
+  }
+  void restore() const {
+    WorkArea& w = wa();
+    std::memcpy(w.LineBuffer, line, kLineColumns);
+    w.LineBlockBegin = begin;
+    w.LineBlockEnd = end;
+  }
+};
+
+// Opens n columns at column; false as soon as content would be pushed past column 247.
+bool openColumns(int column, int n) {
+  for (; n > 0; --n) {
+    if (wa().LineBuffer[kLastContentColumn] != ' ') return false;
+    InsertColumn(column);
+  }
+  return true;
+}
+
+void InsertLineBreak(Position p) {
+  WorkArea& w = wa();
+  ResizeText(p, 2);
+  w.at(p) = 0x0D;
+  w.at(Position(p + 1)) = 0x0A;
+}
+
+// Breaks the line at the cursor, or at the end of its content when the cursor stands
+// beyond it, and opens a blank screen row at row.
+void SplitLine(uint8_t row) {
+  WorkArea& w = wa();
+  StoreLine();
+  InsertLineBreak(ColumnToPosition(std::min<int>(w.CursorColumn, ContentEnd())));
+  PlaceCursor(row, w.CursorScreenColumn);
+  SelectColour(1);
+  OpenScreenRow();
+}
+
+// The cursor's screen row goes; the rows below move up and row H is drawn afresh.
+void RemoveCursorRow() {
+  WorkArea& w = wa();
+  SelectColour(1);
+  PlaceCursor(w.CursorRow, 0);
+  RemoveScreenRow();
+  PlaceCursor(w.TextHeight, 0);
+  DrawTextRow(LineOnRow(w.TextHeight));
+}
+
+// With the cursor beyond the content: the next line is appended at the cursor column.
+void JoinNextLine() {
+  WorkArea& w = wa();
+  StoreLine(w.CursorColumn);
+  auto next = NextLineStart(w.CurrentLine);
+  if (!next) {
+    EnsureLineLoaded();
+    return;
+  }
+  ResizeText(Position(*next - 2), -2);
+  RemoveCursorRow();
+  EnsureLineLoaded();
+}
+
+// SmartTab looks at the lines around the cursor unseen, with blank and NUL as the only
+// word delimiters; however it ends, drawing and the delimiter set come back.
+struct UnseenLookAround {
+  const uint8_t* delimiters;
+  UnseenLookAround() : delimiters(wa().DelimiterSet) {
+    wa().ScreenOutput = 0;
+    wa().DelimiterSet = whitespaceSet();
+  }
+  ~UnseenLookAround() {
+    wa().DelimiterSet = delimiters;
+    wa().ScreenOutput = 0xFF;
+  }
+  UnseenLookAround(const UnseenLookAround&) = delete;
+  UnseenLookAround& operator=(const UnseenLookAround&) = delete;
+};
+
+// Moves the cursor to the start of the next word of the line above (TabStartColumn
+// keeps where it stood); in insert mode the text from there moves along with it.
+void SmartTab() {
+  WorkArea& w = wa();
+  auto previous = PrevLineStart(w.CurrentLine);
+  if (!previous) return;
+  uint8_t row = w.CursorRow;
+  w.TabStartColumn = w.CursorColumn;
+  {
+    UnseenLookAround unseen;
+    StoreLine();
+    // Lines stored on the way may change length in front of it: it is tracked.
+    w.HeldLine = w.CurrentLine;
+    w.CurrentLine = *previous;
+    LoadLine();
+    WordRight();
+    w.CurrentLine = w.HeldLine;
+    w.CursorRow = row;
+    LoadLine();
+  }
+  // A line broken on the way as too long moves the cursor's line down a row.
+  ShowCursorLine();
+  int start = w.TabStartColumn, target = w.CursorColumn;
+  if (InsertModeOn() && target > start) {
+    LineSnapshot before;
+    bool opened = openColumns(start, target - start);
+    if (opened) std::fill(w.LineBuffer + start, w.LineBuffer + target, uint8_t(' '));
+    if (!opened || !RetabLine()) {
+      before.restore();
+      w.CursorColumn = uint16_t(start);
+      ShowCursorColumn();
+      Beep();
+    }
+  }
+  DrawCursorLine();
+}
+
+void toggleMode(uint16_t bit) {
+  WorkArea& w = wa();
+  w.StatusDrawn = 0;
+  w.Control.ModeFlags ^= bit;
+}
+
+}  // namespace
 
 void InsertChar(uint8_t b) {
   WorkArea& w = wa();
@@ -18,26 +156,150 @@ void InsertChar(uint8_t b) {
     return;
   }
   // Content never passes column 247: an insertion that would push it there is refused.
-  uint8_t saved[kLineColumns];
-  std::memcpy(saved, w.LineBuffer, kLineColumns);
-  int16_t savedBegin = w.LineBlockBegin, savedEnd = w.LineBlockEnd;
-  if (InsertModeOn()) {
-    if (w.LineBuffer[kLastCursorColumn - 1] != ' ') {
-      Beep();
-      return;
-    }
-    InsertColumn(c);
-  }
-  w.LineBuffer[c] = b;
-  if (!RetabLine()) {
-    std::memcpy(w.LineBuffer, saved, kLineColumns);
-    w.LineBlockBegin = savedBegin;
-    w.LineBlockEnd = savedEnd;
+  LineSnapshot before;
+  bool opened = !InsertModeOn() || openColumns(c, 1);
+  if (opened) w.LineBuffer[c] = b;
+  if (!opened || !RetabLine()) {
+    before.restore();
     Beep();
     return;
   }
   w.CursorColumn = uint16_t(c + 1);
   ShowCursorColumn();
+}
+
+void NewLine() {
+  WorkArea& w = wa();
+  if (!InsertModeOn()) {
+    LineDown();
+    LineStart();
+    return;
+  }
+  MarkChanged();
+  SplitLine(uint8_t(w.CursorRow + 1));
+  EnsureLineLoaded();
+  StoreLine();
+  Position firstPart = w.CurrentLine;
+  w.CurrentLine = *NextLineStart(w.CurrentLine);
+  w.CursorColumn = 0;
+  ShowCursorColumn();
+  ShowCursorLine();
+  EnsureLineLoaded();
+  PlaceTextCursor();
+  // A first part indented with blanks is followed; one indented with a TAB is not.
+  uint8_t first = w.at(firstPart);
+  if (AutoIndentOn() && (first == ' ' || first == 0x00)) SmartTab();
+}
+
+void InsertLine() {
+  WorkArea& w = wa();
+  MarkChanged();
+  SplitLine(w.CursorRow);
+  PlaceCursor(uint8_t(w.CursorRow + 1), 0);
+  DrawTextRow(*NextLineStart(w.CurrentLine));
+}
+
+void DeleteLine() {
+  WorkArea& w = wa();
+  MarkChanged();
+  w.CursorColumn = 0;
+  ShowCursorColumn();
+  DeleteToLineEnd();
+  StoreLine();
+  auto next = NextLineStart(w.CurrentLine);
+  if (!next) {  // the last line is emptied, never removed
+    EnsureLineLoaded();
+    return;
+  }
+  ResizeText(w.CurrentLine, -int(*next - w.CurrentLine));
+  RemoveCursorRow();
+  EnsureLineLoaded();
+}
+
+void DeleteToLineEnd() {
+  WorkArea& w = wa();
+  MarkChanged();
+  for (int16_t* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
+    if (isColumn(*mark) && *mark > w.CursorColumn) *mark = int16_t(w.CursorColumn);
+  std::fill(w.LineBuffer + w.CursorColumn, w.LineBuffer + kLineColumns, uint8_t(' '));
+  RetabLine();
+}
+
+void DeleteWord() {
+  WorkArea& w = wa();
+  MarkChanged();
+  int c = w.CursorColumn, last = LastNonBlank();
+  if (c > last) {
+    JoinNextLine();
+    return;
+  }
+  uint8_t* line = w.LineBuffer;
+  if (line[c] == ' ') {
+    while (line[c] == ' ') DeleteColumn(c);
+  } else if (IsDelimiter(c)) {
+    DeleteColumn(c);
+  } else {
+    // The word goes; the delimiter after it stays.
+    for (int n = last - c + 1; n > 0 && !IsDelimiter(c); --n) DeleteColumn(c);
+  }
+  ShowCursorColumn();
+  RetabLine();
+}
+
+void DeleteChar() {
+  MarkChanged();
+  DeleteColumn(wa().CursorColumn);
+  ShowCursorColumn();
+  RetabLine();
+}
+
+void DeleteCharLeft() {
+  WorkArea& w = wa();
+  MarkChanged();
+  if (w.CursorColumn == 0) {
+    if (!PrevLineStart(w.CurrentLine)) return;
+    LineUp();
+    LineEnd();
+    DeleteWord();  // joins, the cursor being at the end of the content
+    return;
+  }
+  // Over a tab the whole tab goes, fill and all.
+  int c = w.CursorColumn - 1;
+  while (c > 0 && w.LineBuffer[c] == kTabFill) DeleteColumn(c--);
+  w.CursorColumn = uint16_t(c);
+  DeleteColumn(c);
+  ShowCursorColumn();
+  RetabLine();
+}
+
+void Tab() {
+  MarkChanged();
+  if (TabModeOn())
+    InsertChar(0x09);
+  else
+    SmartTab();
+}
+
+void ToggleInsert() { toggleMode(kInsertMode); }
+void ToggleAutoIndent() { toggleMode(kAutoIndent); }
+void ToggleTabMode() { toggleMode(kTabMode); }
+
+void RestoreLine() {
+  MarkChanged();
+  if (LoadLine()) DrawCursorLine();
+}
+
+void LiteralChar() {
+  EchoKeys();
+  uint8_t b = NextKey();
+  if (b == ' ') return;
+  // A key without a character code inserts nothing; its scan code is read and goes too,
+  // so that it is not taken for a command or a character of its own.
+  if (b == 0x00) {
+    NextKey();
+    return;
+  }
+  InsertChar(b);
 }
 
 }  // namespace core

@@ -90,6 +90,8 @@ struct WorkArea {
   const uint8_t* DelimiterSet;
   Position ReadGapEnd;
   uint8_t WordRightPastEnd;
+  // A line start that a command comes back to after stores in front of it (ScrollUp, SmartTab).
+  Position HeldLine;
   uint8_t FirstKey;
   ConsoleRect SavedConsoleWindow;
   uint8_t LineBuffer[kLineColumns];
@@ -136,6 +138,7 @@ void forEachTrackedPosition(WorkArea& w, F&& f) {
   f(w.EarlierPosition.line);
   f(w.SearchUpperLimit);
   f(w.SearchLowerLimit);
+  f(w.HeldLine);
 }
 
 // The WorkArea of the most recent entry call; the core's routines all work on it.
