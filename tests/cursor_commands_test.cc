@@ -1,0 +1,238 @@
+// Cursor movement in the running editor: where each command leaves the cursor, how the
+// window follows it, and the position history.
+#include <gtest/gtest.h>
+
+#include "tests/core_session.h"
+#include "tests/editing_support.h"
+#include "tests/editor_session.h"
+
+namespace editor {
+namespace {
+
+using State = EditorSession::State;
+
+const std::string kLong40(40, 'a');
+// A line whose fourth tab covers columns 24 to 31.
+const std::string kColumnText = kLong40 + "\r\n12345\r\n" + kLong40 + "\r\n\t\t\t\tx";
+
+struct MoveCase {
+  const char* name;
+  std::string text;
+  std::string keys;
+  ShownPosition expected;
+};
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
+
+class CursorMove : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(CursorMove, LeavesTheCursorWhereExpected) {
+  const MoveCase& c = GetParam();
+  EditorSession s;
+  s.dir().write("t.txt", c.text);
+  ASSERT_EQ(s.start("t.txt", c.keys), State::Paused);
+  EXPECT_EQ(shownPosition(s.row(0)), c.expected) << c.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cursor, CursorMove,
+    testing::Values(
+        // Character steps and tab fill.
+        MoveCase{"CharLeftInColumnZero", "abc", "<Left>", {1, 1}},
+        MoveCase{"CharRightStopsAtColumn248", "abc", repeated("<Right>", 250), {1, 249}},
+        MoveCase{"CharRightSkipsTabFill", "ab\tcd", "<Right><Right><Right>", {1, 9}},
+        MoveCase{"CharLeftLandsOnTheTab", "ab\tcd", "<Right><Right><Right><Left>", {1, 3}},
+        MoveCase{"CtrlDAndCtrlSOverATab", "ab\tcd", "^D^D^D^S", {1, 3}},
+        // The column across lines.
+        MoveCase{"ColumnBeyondAShortLine", kColumnText, repeated("<Right>", 30) + "<Down>", {2, 31}},
+        MoveCase{"ColumnKeptAcrossAShortLine", kColumnText, repeated("<Right>", 30) + "^X^X", {3, 31}},
+        MoveCase{"LandingInTabFillGoesPastTheTab", kColumnText, repeated("<Right>", 30) + "^X^X^X", {4, 33}},
+        MoveCase{"ColumnAfterTheTabStaysInForce", kColumnText, repeated("<Right>", 30) + "^X^X^X<Up>", {3, 33}},
+        MoveCase{"LineUpOnTheFirstLine", "abc\r\ndef", "<Right><Up>", {1, 2}},
+        MoveCase{"LineDownOnTheLastLine", "abc\r\ndef", "<Down><Down>^X", {2, 1}},
+        MoveCase{"CtrlEGoesUp", "abc\r\ndef", "<Down>^E", {1, 1}},
+        // Within the line.
+        MoveCase{"LineEnd", "abc def", "<End>", {1, 8}},
+        MoveCase{"LineEndByCtrlQ", "abc def", "^Q^D", {1, 8}},
+        MoveCase{"LineStart", "abc def", "<End><Home>", {1, 1}},
+        MoveCase{"LineStartByCtrlQ", "abc def", "<End>^Q^S", {1, 1}},
+        MoveCase{"LineEndOnABlankLine", "abc\r\n\r\nx", "<Down><Right><Right><End>", {2, 1}},
+        // Words.
+        MoveCase{"WordRightToTheNextWord", "abc def\r\n\r\n   ghi", "<C-Right>", {1, 5}},
+        MoveCase{"WordRightStopsAfterTheLastWord", "abc def\r\n\r\n   ghi", "^F^F", {1, 8}},
+        MoveCase{"WordRightThenPassesBlankLines", "abc def\r\n\r\n   ghi", "^F^F^F", {3, 4}},
+        MoveCase{"WordRightFromABlankLine", "\r\n  x", "^F", {2, 3}},
+        MoveCase{"WordRightOverPunctuation", "a.b", "^F", {1, 3}},
+        MoveCase{"WordRightOnTheLastWordOfTheText", "abc def", "^F^F^F", {1, 8}},
+        MoveCase{"WordLeftToTheEndOfThePreviousLine", "abc def\r\nghi", "<Down><C-Left>", {1, 8}},
+        MoveCase{"WordLeftToTheWordStart", "abc, def", "<End>^A", {1, 6}},
+        MoveCase{"WordLeftOverPunctuation", "abc, def", "<End>^A^A", {1, 1}},
+        MoveCase{"WordLeftStopsOnABlankLine", "abc\r\n\r\nxyz", "<Down><Down>^A", {2, 1}},
+        MoveCase{"WordLeftPastABlankLine", "abc\r\n\r\nxyz", "<Down><Down>^A^A", {1, 4}},
+        MoveCase{"WordLeftAtTheTextStart", "abc", "^A", {1, 1}},
+        // The window and the text.
+        MoveCase{"ScreenTop", numberedLines(60), "<Down><Down><Right><C-Home>", {1, 2}},
+        MoveCase{"ScreenTopAfterAPage", numberedLines(60), "<PgDn><Down><Down>^Q^E", {23, 1}},
+        MoveCase{"ScreenBottom", numberedLines(60), "<C-End>", {22, 1}},
+        MoveCase{"ScreenBottomByCtrlQ", numberedLines(60), "<PgDn>^Q^X", {44, 1}},
+        MoveCase{"ScreenBottomOnAShortText", numberedLines(5), "<C-End>", {5, 1}},
+        MoveCase{"FileEndAfterTheLastCharacter", numberedLines(30), "<C-PgDn>", {30, 4}},
+        MoveCase{"FileEndByCtrlQ", numberedLines(30), "^Q^C", {30, 4}},
+        MoveCase{"FileStart", numberedLines(30), "<C-PgDn><C-PgUp>", {1, 1}},
+        MoveCase{"FileStartByCtrlQ", numberedLines(30), "<Down><End>^Q^R", {1, 1}},
+        MoveCase{"PageDownKeepsTheRowAndColumn", numberedLines(60), "<Down><Right><PgDn>", {24, 2}},
+        MoveCase{"PageDownOfTheThirtyLineText", numberedLines(30), "<Down><Down><Down><Down><PgDn>", {27, 1}},
+        MoveCase{"PageDownStopsAtTheLastLine", numberedLines(30), "<Down><Down><Down><Down>^C^C", {30, 1}},
+        MoveCase{"PageUpStopsAtTheFirstLine", numberedLines(30), "<Down><Down><Down><Down><PgUp>", {1, 1}},
+        MoveCase{"PageUpAfterTwoPages", numberedLines(60), "<PgDn>^C^R", {23, 1}},
+        MoveCase{"ScrollDownTakesTheTopLineAlong", numberedLines(40), "^Z", {2, 1}},
+        MoveCase{"ScrollDownKeepsTheCursorsLine", numberedLines(40), "<Down><Down><Down><Down>^Z", {5, 1}},
+        MoveCase{"ScrollUpAtTheTextStart", numberedLines(40), "^W", {1, 1}},
+        // The position history.
+        MoveCase{"GotoPreviousPositionAfterFileEnd", numberedLines(30), "<Down><Down><Right><Right>^Q^C^Q^P", {3, 3}},
+        MoveCase{"GotoPreviousPositionToggles", numberedLines(30), "<Down><Down><Right><Right>^Q^C^Q^P^Q^P", {30, 4}},
+        MoveCase{"GotoPreviousPositionAfterTyping", "abc\r\ndef", "<Down><End>xy<Up>^Q^P", {2, 6}}),
+    [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+// The window's rows 1 to 23 as text; the cursor stays on rows 1 to 22.
+class CursorWindow : public testing::Test {
+ protected:
+  void open(const std::string& text, std::string_view keys) {
+    s.dir().write("t.txt", text);
+    ASSERT_EQ(s.start("t.txt", keys), State::Paused);
+  }
+  EditorSession s;
+};
+
+TEST_F(CursorWindow, LineDownFromTheLowestCursorRowScrollsOneLine) {
+  open(numberedLines(60), repeated("<Down>", 21));
+  EXPECT_EQ(s.cursor(), std::make_pair(22, 0));
+  EXPECT_EQ(s.trimmed(1), "L1");
+  s.type("<Down>");
+  EXPECT_EQ(s.cursor(), std::make_pair(22, 0));
+  EXPECT_EQ(s.trimmed(1), "L2");
+  EXPECT_EQ(s.trimmed(22), "L23");
+  EXPECT_EQ(s.trimmed(23), "L24");
+  EXPECT_EQ(shownPosition(s.row(0)), (ShownPosition{23, 1}));
+}
+
+TEST_F(CursorWindow, LineUpFromTheTopRowScrollsTheOtherWay) {
+  open(numberedLines(60), repeated("<Down>", 23) + repeated("<Up>", 21));
+  EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
+  EXPECT_EQ(s.trimmed(1), "L3");
+  s.type("<Up>");
+  EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
+  EXPECT_EQ(s.trimmed(1), "L2");
+  EXPECT_EQ(s.trimmed(2), "L3");
+  EXPECT_EQ(s.trimmed(23), "L24");
+}
+
+TEST_F(CursorWindow, ScrollDownMovesTheTextUpUnderTheCursor) {
+  open(numberedLines(40), "<Down><Down><Down><Down>^Z");
+  EXPECT_EQ(s.trimmed(1), "L2");
+  EXPECT_EQ(s.trimmed(23), "L24");
+  EXPECT_EQ(s.cursor(), std::make_pair(4, 0));
+}
+
+TEST_F(CursorWindow, ScrollDownTakesTheCursorOffTheTopRowToTheNewTop) {
+  open(numberedLines(40), "^Z");
+  EXPECT_EQ(s.trimmed(1), "L2");
+  EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
+}
+
+TEST_F(CursorWindow, ScrollDownStopsOnceTheLastLineIsOnTheLowestCursorRow) {
+  open(numberedLines(30), "^Q^C");
+  EXPECT_EQ(s.trimmed(1), "L9");
+  EXPECT_EQ(s.cursor(), std::make_pair(22, 3));
+  s.type("^Z");
+  EXPECT_EQ(s.trimmed(1), "L9");
+  EXPECT_EQ(s.trimmed(22), "L30");
+  EXPECT_EQ(s.cursor(), std::make_pair(22, 3));
+}
+
+TEST_F(CursorWindow, ScrollUpAtTheTextStartDoesNothing) {
+  open(numberedLines(40), "<Down>^W");
+  EXPECT_EQ(s.trimmed(1), "L1");
+  EXPECT_EQ(s.cursor(), std::make_pair(2, 0));
+}
+
+TEST_F(CursorWindow, ScrollUpFromTheLowestCursorRowTakesTheCursorUpALine) {
+  open(numberedLines(60), repeated("<Down>", 21) + "<PgDn>");
+  EXPECT_EQ(s.trimmed(1), "L23");
+  EXPECT_EQ(s.cursor(), std::make_pair(22, 0));
+  s.type("^W");
+  EXPECT_EQ(s.trimmed(1), "L22");
+  EXPECT_EQ(s.trimmed(22), "L43");
+  EXPECT_EQ(s.cursor(), std::make_pair(22, 0));
+  EXPECT_EQ(shownPosition(s.row(0)), (ShownPosition{43, 1}));
+}
+
+// The line scrolled into view is stored on the way, losing its trailing blanks; the
+// cursor's line start follows that store.
+TEST_F(CursorWindow, ScrollUpKeepsTheCursorsLineWhenTheLineAboveShrinks) {
+  std::string text = numberedLines(21) + "\r\nL22    \r\n" + numberedLines(60).substr(numberedLines(22).size() + 2);
+  open(text, "<PgDn>^W");
+  EXPECT_EQ(s.trimmed(1), "L22");
+  EXPECT_EQ(s.cursor(), std::make_pair(2, 0));
+  ASSERT_EQ(s.type("X^K^D"), State::Finished);
+  std::string saved = s.dir().read("t.txt");
+  EXPECT_NE(saved.find("\r\nL22\r\nXL23\r\nL24\r\n"), std::string::npos) << saved;
+}
+
+TEST_F(CursorWindow, PageDownKeepsTheOldBottomRowInView) {
+  open(numberedLines(60), "");
+  EXPECT_EQ(s.trimmed(23), "L23");
+  s.type("<PgDn>");
+  EXPECT_EQ(s.trimmed(1), "L23");
+  EXPECT_EQ(s.trimmed(23), "L45");
+  EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
+}
+
+TEST_F(CursorWindow, PageDownNearTheEndShowsTheRestOfTheText) {
+  open(numberedLines(30), "<Down><Down><Down><Down><PgDn>");
+  EXPECT_EQ(s.rows(1, 9), (std::vector<std::string>{"L23", "L24", "L25", "L26", "L27", "L28", "L29", "L30", ""}));
+  EXPECT_EQ(s.cursor(), std::make_pair(5, 0));
+  s.type("<PgDn>");
+  EXPECT_EQ(s.rows(1, 2), (std::vector<std::string>{"L30", ""}));
+  EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
+}
+
+TEST_F(CursorWindow, ALongJumpDownPutsTheLineOnTheLowestCursorRow) {
+  open(numberedLines(60), "<Down><Down><Down>^Q^C");
+  EXPECT_EQ(s.trimmed(22), "L60");
+  EXPECT_EQ(s.trimmed(1), "L39");
+  s.type("^Q^P");
+  EXPECT_EQ(s.trimmed(1), "L4") << "a jump up puts the line on the top row";
+  EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
+}
+
+TEST_F(CursorWindow, FarRightColumnsShiftTheWindow) {
+  open(std::string(120, 'x') + "yz\r\nabc", "<End>");
+  EXPECT_EQ(shownPosition(s.row(0)), (ShownPosition{1, 123}));
+  EXPECT_EQ(s.cursor(), std::make_pair(1, 78));
+  EXPECT_EQ(s.trimmed(1), std::string(76, 'x') + "yz");
+  s.type("<Down>");
+  EXPECT_EQ(s.trimmed(2), "") << "the short line lies left of the window";
+  s.type("<Home>");
+  EXPECT_EQ(s.trimmed(2), "abc");
+}
+
+// GotoPosition with a position beyond the text: the cursor goes after the last character.
+TEST(CursorPlacement, APositionBeyondTheTextGoesToTheEndOfTheLastLine) {
+  core::CoreSession core("abc\r\nxyz");
+  core.control().CursorOffset = 500;
+  ASSERT_EQ(core.edit(), core::CoreSession::State::Paused);
+  EXPECT_EQ(shownPosition(core.row(0)), (ShownPosition{2, 4}));
+  EXPECT_EQ(core.machine().pc().video.cursorRow(), 2);
+  EXPECT_EQ(core.machine().pc().video.cursorColumn(), 3);
+  ASSERT_EQ(core.type("Q^K^D"), core::CoreSession::State::Finished);
+  EXPECT_EQ(core.text(), "abc\r\nxyzQ");
+}
+
+TEST(CursorPlacement, CursorBeyondTheContentComesBackAsTheContentEnd) {
+  core::CoreSession core("abc\r\nxyz");
+  ASSERT_EQ(core.edit("<Right><Right><Right><Right><Right>^K^D"), core::CoreSession::State::Finished);
+  EXPECT_EQ(core.control().CursorOffset, 3);
+}
+
+}  // namespace
+}  // namespace editor
