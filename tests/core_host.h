@@ -50,7 +50,7 @@ class CoreHost {
 
   // Puts a text at TextStart and binds the core to it.
   void load(std::string_view text) {
-    std::memcpy(control.TextStart.address(), text.data(), text.size());
+    if (!text.empty()) std::memcpy(control.TextStart.address(), text.data(), text.size());
     control.TextLength = uint16_t(text.size());
     CoreReset(control);
   }
