@@ -72,7 +72,12 @@ std::string Kskey::ReadOperator() {
 void Kskey::Run(std::string_view firstArgument) {
   console_.writeLine();
   console_.writeLine("KESTREL Password  Version 2.0");
+  // Other programs look for these files by their DOS names, so new ones are spelt so.
+  dos_.preferSpelling(kKeyFileName);
+  dos_.preferSpelling(kOperatorFileName);
   const std::string operatorCallsign = ReadOperator();
+  dos_.preferSpelling(operatorCallsign + ".MAT");
+  dos_.preferSpelling(operatorCallsign + ".LST");
   std::string user = firstArgument.empty() ? Ask("Enter user callsign: ")
                                            : std::string(firstArgument.substr(0, kMaxAnswer));
   user = UpperText(user);

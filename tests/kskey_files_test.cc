@@ -114,13 +114,13 @@ TEST_F(KskeyFilesTest, AMatrixForABAddsItsEntryAndWritesBothHandOutFiles) {
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.output, kBanner + kWritten);
 
-  const Matrix matrix = MatrixOf(dir.read("op.mat"));
+  const Matrix matrix = MatrixOf(dir.read("OP.MAT"));
   const std::string key = dir.read("KESTREL.KEY");
   ASSERT_EQ(key.size(), earlier.size() + 106);
   EXPECT_EQ(key, earlier + "AB\r\n" + MatrixText(matrix) + "\r\n");
-  EXPECT_EQ(dir.read("op.lst"), CardBytes("OP", matrix));
-  EXPECT_EQ(pc::modeOf(dir / "op.mat"), 0600u);
-  EXPECT_EQ(pc::modeOf(dir / "op.lst"), 0600u);
+  EXPECT_EQ(dir.read("OP.LST"), CardBytes("OP", matrix));
+  EXPECT_EQ(pc::modeOf(dir / "OP.MAT"), 0600u);
+  EXPECT_EQ(pc::modeOf(dir / "OP.LST"), 0600u);
   EXPECT_EQ(pc::modeOf(dir / "KESTREL.KEY"), 0644u) << "an existing key file keeps its mode";
 }
 
@@ -143,21 +143,21 @@ TEST_F(KskeyFilesTest, AClosing1AhAmongTheLast128BytesIsCutAndTheEntryStartsTher
     dir.write("KESTREL.KEY", c.before);
     ASSERT_EQ(kskey("", {"AB"}).code, 0);
     const std::string key = dir.read("KESTREL.KEY");
-    EXPECT_EQ(key, c.before.substr(0, c.kept) + "AB\r\n" + MatrixText(MatrixOf(dir.read("op.mat"))) + "\r\n");
+    EXPECT_EQ(key, c.before.substr(0, c.kept) + "AB\r\n" + MatrixText(MatrixOf(dir.read("OP.MAT"))) + "\r\n");
   }
 }
 
 TEST_F(KskeyFilesTest, ANewKeyFileAndTheHandOutFilesAreTheOwnersOnly) {
   dir.write("KSKEY.CTL", kOperatorOP);
   ASSERT_EQ(kskey("", {"AB"}).code, 0);
-  for (const char* name : {"kestrel.key", "op.mat", "op.lst"}) EXPECT_EQ(pc::modeOf(dir / name), 0600u) << name;
-  EXPECT_EQ(dir.read("kestrel.key").size(), 106u);
+  for (const char* name : {"KESTREL.KEY", "OP.MAT", "OP.LST"}) EXPECT_EQ(pc::modeOf(dir / name), 0600u) << name;
+  EXPECT_EQ(dir.read("KESTREL.KEY").size(), 106u);
 }
 
 TEST_F(KskeyFilesTest, ASixLetterOperatorsCardHas25LinesOf46WithTheRowLabels) {
   dir.write("KSKEY.CTL", std::string("\x06KE7ABC", 7));
   ASSERT_EQ(kskey("AB\n").code, 0);
-  const std::string card = dir.read("ke7abc.lst");
+  const std::string card = dir.read("KE7ABC.LST");
   std::vector<std::string> lines;
   for (std::size_t start = 0, end; (end = card.find("\r\n", start)) != std::string::npos; start = end + 2)
     lines.push_back(card.substr(start, end - start));
@@ -165,7 +165,7 @@ TEST_F(KskeyFilesTest, ASixLetterOperatorsCardHas25LinesOf46WithTheRowLabels) {
   EXPECT_EQ(card.size(), 25u * 48);
   for (const std::string& line : lines) EXPECT_EQ(line.size(), 46u);
   EXPECT_EQ(lines[1], "\xB3    PassWord for: KE7ABC" + std::string(20, ' ') + "\xB3");
-  const Matrix matrix = MatrixOf(dir.read("ke7abc.mat"));
+  const Matrix matrix = MatrixOf(dir.read("KE7ABC.MAT"));
   for (std::size_t row = 0; row < 10; ++row) {
     const std::string& line = lines[5 + 2 * row];
     EXPECT_EQ(line.substr(0, 6), "\xB3 " + std::string(1, char('0' + row)) + "0 \xBA");
@@ -179,39 +179,39 @@ TEST_F(KskeyFilesTest, ALongTypedOperatorNamesTheFilesInFullOnlyOnTheFirstRun) {
   Outcome first = kskey("sevenop\nab\n");
   EXPECT_EQ(first.code, 0);
   EXPECT_EQ(first.output, kBanner + kAskOperator + kAskUser + kWritten);
-  EXPECT_EQ(dir.read("kskey.ctl"), std::string("\x06SEVENO", 7));
-  const std::string firstCard = dir.read("sevenop.lst");
-  EXPECT_EQ(firstCard, CardBytes("SEVENOP", MatrixOf(dir.read("sevenop.mat"))));
+  EXPECT_EQ(dir.read("KSKEY.CTL"), std::string("\x06SEVENO", 7));
+  const std::string firstCard = dir.read("SEVENOP.LST");
+  EXPECT_EQ(firstCard, CardBytes("SEVENOP", MatrixOf(dir.read("SEVENOP.MAT"))));
   EXPECT_NE(firstCard.find("PassWord for: SEVENOP" + std::string(19, ' ') + "\xB3"), std::string::npos);
 
   Outcome second = kskey("cd\n");
   EXPECT_EQ(second.code, 0);
   EXPECT_EQ(second.output, kBanner + kAskUser + kWritten);
-  EXPECT_EQ(dir.read("seveno.lst"), CardBytes("SEVENO", MatrixOf(dir.read("seveno.mat"))));
-  EXPECT_EQ(dir.read("sevenop.lst"), firstCard) << "the first run's files are not touched again";
+  EXPECT_EQ(dir.read("SEVENO.LST"), CardBytes("SEVENO", MatrixOf(dir.read("SEVENO.MAT"))));
+  EXPECT_EQ(dir.read("SEVENOP.LST"), firstCard) << "the first run's files are not touched again";
 }
 
 TEST_F(KskeyFilesTest, CallsignsAreStoredAndComparedInUpperCase) {
   ASSERT_EQ(kskey("op\nab\n").code, 0);
-  EXPECT_EQ(dir.read("kskey.ctl").substr(0, 3), "\x02OP");
-  EXPECT_EQ(dir.read("kestrel.key").substr(0, 4), "AB\r\n");
+  EXPECT_EQ(dir.read("KSKEY.CTL").substr(0, 3), "\x02OP");
+  EXPECT_EQ(dir.read("KESTREL.KEY").substr(0, 4), "AB\r\n");
   Outcome again = kskey("", {"aB"});
   EXPECT_EQ(again.code, 20);
   EXPECT_EQ(again.output, kBanner + Warning(20, "AB Already exist in KESTREL.KEY"));
 
-  dir.write("kestrel.key", "w1aw\r\n" + std::string(100, 'q') + "\r\n");  // typed in by hand
+  dir.write("KESTREL.KEY", "w1aw\r\n" + std::string(100, 'q') + "\r\n");  // typed in by hand
   EXPECT_EQ(kskey("", {"W1AW"}).code, 20);
 }
 
 TEST_F(KskeyFilesTest, ASevenCharacterUserCanBeIssuedTwiceAndTheHandOutFilesHoldTheLatest) {
   dir.write("KSKEY.CTL", kOperatorOP);
   ASSERT_EQ(kskey("", {"ABCDEFG"}).code, 0);
-  const std::string firstMatrix = MatrixText(MatrixOf(dir.read("op.mat")));
+  const std::string firstMatrix = MatrixText(MatrixOf(dir.read("OP.MAT")));
   ASSERT_EQ(kskey("ABCDEFG\n").code, 0);
-  const Matrix second = MatrixOf(dir.read("op.mat"));
-  EXPECT_EQ(dir.read("kestrel.key"),
+  const Matrix second = MatrixOf(dir.read("OP.MAT"));
+  EXPECT_EQ(dir.read("KESTREL.KEY"),
             "ABCDEFG\r\n" + firstMatrix + "\r\nABCDEFG\r\n" + MatrixText(second) + "\r\n");
-  EXPECT_EQ(dir.read("op.lst"), CardBytes("OP", second));
+  EXPECT_EQ(dir.read("OP.LST"), CardBytes("OP", second));
   EXPECT_NE(firstMatrix, MatrixText(second));
 }
 
@@ -272,17 +272,17 @@ TEST_F(KskeyFilesTest, AnOperatorFileThatCannotBeOpenedForWritingOrHoldsNoRecord
     Outcome first = kskey("newop\nAB\n");
     EXPECT_EQ(first.code, 0);
     EXPECT_EQ(first.output, kBanner + kAskOperator + kAskUser + kWritten);
-    EXPECT_TRUE(fs::exists(dir / "newop.lst")) << "the typed callsign names the files";
+    EXPECT_TRUE(fs::exists(dir / "NEWOP.LST")) << "the typed callsign names the files";
     EXPECT_EQ(dir.read("KSKEY.CTL"), c.asksLater ? c.record : std::string("\x05NEWOP\0", 7));
     Outcome second = kskey("again\nCD\n");
     EXPECT_EQ(second.code, 0);
     EXPECT_EQ(second.output, kBanner + (c.asksLater ? kAskOperator : "") + kAskUser + kWritten);
-    EXPECT_TRUE(fs::exists(dir / (c.asksLater ? "again.lst" : "newop.lst")));
+    EXPECT_TRUE(fs::exists(dir / (c.asksLater ? "AGAIN.LST" : "NEWOP.LST")));
   }
   clear();
   Outcome missing = kskey("op\nAB\n");
   EXPECT_EQ(missing.output, kBanner + kAskOperator + kAskUser + kWritten);
-  EXPECT_EQ(dir.read("kskey.ctl"), kOperatorOP);
+  EXPECT_EQ(dir.read("KSKEY.CTL"), kOperatorOP);
 }
 
 TEST_F(KskeyFilesTest, AnOutputThatCannotBeOpenedStopsTheRunWithNothingWritten) {
@@ -296,14 +296,14 @@ TEST_F(KskeyFilesTest, AnOutputThatCannotBeOpenedStopsTheRunWithNothingWritten) 
            Case{"a read-only key file",
                 [](const TempDir& d, const std::string& key) {
                   d.write("KESTREL.KEY", key, 0444);
-                  d.write("op.mat", "old matrix");
-                  d.write("op.lst", "old card");
+                  d.write("OP.MAT", "old matrix");
+                  d.write("OP.LST", "old card");
                 },
                 "KESTREL.KEY"},
            Case{"a read-only card file",
                 [](const TempDir& d, const std::string&) {
-                  d.write("op.mat", "old matrix");
-                  d.write("op.lst", "old card", 0444);
+                  d.write("OP.MAT", "old matrix");
+                  d.write("OP.LST", "old card", 0444);
                 },
                 "OP.LST"},
            Case{"a directory where the card goes",
@@ -314,8 +314,8 @@ TEST_F(KskeyFilesTest, AnOutputThatCannotBeOpenedStopsTheRunWithNothingWritten) 
                 "OP.LST"},
            Case{"a directory that takes no new files",
                 [](const TempDir& d, const std::string&) {
-                  d.write("op.mat", "old matrix");
-                  d.write("op.lst", "old card");
+                  d.write("OP.MAT", "old matrix");
+                  d.write("OP.LST", "old card");
                   ::chmod(d.path().c_str(), 0555);
                 },
                 "KESTREL.KEY"},
@@ -341,21 +341,21 @@ TEST_F(KskeyFilesTest, AFailedWriteStopsTheRunAndLeavesTheFilesAfterItAlone) {
   const std::string fullKey(kLimit + 100, 'q');
   dir.write("KSKEY.CTL", kOperatorOP);
   dir.write("KESTREL.KEY", fullKey);
-  dir.write("op.mat", "old matrix");
-  dir.write("op.lst", "old card");
+  dir.write("OP.MAT", "old matrix");
+  dir.write("OP.LST", "old card");
   Outcome keyFull = kskey("", {"AB"}, kLimit);
   EXPECT_EQ(keyFull.code, 30);
   EXPECT_EQ(keyFull.output, kBanner + kWritten + Warning(30, "Cannot write KESTREL.KEY"));
   EXPECT_EQ(dir.read("KESTREL.KEY"), fullKey);
-  EXPECT_EQ(dir.read("op.mat"), "old matrix");
-  EXPECT_EQ(dir.read("op.lst"), "old card");
+  EXPECT_EQ(dir.read("OP.MAT"), "old matrix");
+  EXPECT_EQ(dir.read("OP.LST"), "old card");
 
   fs::remove(dir / "KESTREL.KEY");
   Outcome cardFull = kskey("", {"AB"}, kLimit);
   EXPECT_EQ(cardFull.code, 30);
   EXPECT_EQ(cardFull.output, kBanner + kWritten + Warning(30, "Cannot write OP.LST"));
-  const std::string matrix = MatrixText(MatrixOf(dir.read("op.mat")));
-  EXPECT_EQ(dir.read("kestrel.key"), "AB\r\n" + matrix + "\r\n") << "the key file is written first";
+  const std::string matrix = MatrixText(MatrixOf(dir.read("OP.MAT")));
+  EXPECT_EQ(dir.read("KESTREL.KEY"), "AB\r\n" + matrix + "\r\n") << "the key file is written first";
 }
 
 }  // namespace
