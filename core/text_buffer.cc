@@ -20,9 +20,13 @@ void setMark(int16_t& mark, int column) { mark = int16_t(column); }
 
 void breakLongLine() {
   WorkArea& w = wa();
+  // The message shows also when the line is met with drawing off (by the tab key).
+  uint8_t output = w.ScreenOutput;
+  w.ScreenOutput = 0xFF;
   FinishAndOpenPromptRow();
   SayMessage("Line too long - CR inserted");
   WaitForEscape();
+  w.ScreenOutput = output;
   Position at = ColumnToPosition(kBreakColumn);
   ResizeText(at, 2);
   w.at(at) = 0x0D;
@@ -38,6 +42,7 @@ void ResizeText(Position p, int n) {
   if (n > 0) {
     uint32_t newEnd = uint32_t(end) + uint32_t(n);
     if (newEnd > 0xFFFF || newEnd > w.textLimit()) {
+      w.ScreenOutput = 0xFF;  // shown also from work done with drawing off; the loop draws again
       FinishAndOpenPromptRow();
       SayMessage("ERROR: Out of space");
       WaitForEscape();
