@@ -215,6 +215,50 @@ TEST_F(EditScreen, LiteralCharEchoesCtrlP) {
   EXPECT_EQ(s.trimmed(1), "Aabc") << "01h shows as A";
 }
 
+// The tab key looks at the line above with drawing off; a line there too long to load is
+// broken, and the message still shows on the status row.
+TEST_F(EditScreen, SmartTabUnderATooLongLineShowsTheMessageOnTheStatusRow) {
+  open("x\r\n" + std::string(249, 'a') + " b\r\nyz", "^Q^C<Home><Tab>");
+  EXPECT_EQ(s.trimmed(0), "Line too long - CR inserted. Press <ESC>");
+  EXPECT_EQ(s.trimmed(3), "yz");
+  s.type("<Esc>");
+  EXPECT_EQ(shownPosition(status()), (ShownPosition{4, 243})) << "aligned with the end of the first part";
+  ASSERT_EQ(s.type("^K^D"), State::Finished);
+  EXPECT_EQ(s.dir().read("t.txt"), "x\r\n" + std::string(242, 'a') + "\r\n" + std::string(7, 'a') + " b\r\n" +
+                                       std::string(242, ' ') + "yz\x1A");
+}
+
+// A text that leaves `free` bytes of the core's area unused: "ab", "cd" and filler lines.
+std::string textLeaving(int free) {
+  std::size_t size = core::CoreSession::kAreaSize - 1 - core::kTextOffset - 1 - free;
+  std::string text = "ab\r\ncd\r\n";
+  while (text.size() + 72 <= size) text += std::string(70, 'y') + "\r\n";
+  return text + std::string(size - text.size(), 'z');
+}
+
+TEST(EditOutOfSpace, EnterWithoutRoomForTheBreakChangesNothing) {
+  std::string text = textLeaving(1);
+  core::CoreSession core(text);
+  ASSERT_EQ(core.edit("<Right><Enter>"), core::CoreSession::State::Paused);
+  EXPECT_EQ(core.row(0).substr(0, 32), "ERROR: Out of space. Press <ESC>");
+  ASSERT_EQ(core.type("<Esc>^K^D"), core::CoreSession::State::Finished);
+  EXPECT_EQ(core.text(), text);
+  EXPECT_EQ(core.control().CursorOffset, 1);
+}
+
+// The tab key first stores the grown line, with drawing off: the message shows, and
+// drawing is on again after it.
+TEST(EditOutOfSpace, TabOnAGrownLineKeepsTheLineUnstoredAndTheScreenDrawn) {
+  std::string text = textLeaving(0);
+  core::CoreSession core(text);
+  ASSERT_EQ(core.edit("<Down>X<Tab>"), core::CoreSession::State::Paused);
+  EXPECT_EQ(core.row(0).substr(0, 32), "ERROR: Out of space. Press <ESC>");
+  core.type("<Esc>Q");
+  EXPECT_EQ(core.row(2).substr(0, 5), "XQcd ");
+  ASSERT_EQ(core.type("<BS><BS>^K^D"), core::CoreSession::State::Finished);
+  EXPECT_EQ(core.text(), text);
+}
+
 // The block and the markers, set by the host or the test, follow the edits.
 struct FollowCase {
   const char* name;
