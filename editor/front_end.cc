@@ -302,14 +302,17 @@ void FrontEnd::ReportSave(int code, const std::string& name) {
 }
 
 void FrontEnd::ReleaseCore() {
-  for (void** block : {&control_.AllocatedBlock, reinterpret_cast<void**>(&fileNameBuffer_),
-                       reinterpret_cast<void**>(&keyQueue_), reinterpret_cast<void**>(&errorList_),
-                       reinterpret_cast<void**>(&displaySettings_),
-                       reinterpret_cast<void**>(&defaultExtension_),
-                       reinterpret_cast<void**>(&editorSettings_)}) {
-    if (*block) pc_.heap.release(*block);
-    *block = nullptr;
-  }
+  auto release = [this](auto*& block) {
+    if (block) pc_.heap.release(block);
+    block = nullptr;
+  };
+  release(control_.AllocatedBlock);
+  release(fileNameBuffer_);
+  release(keyQueue_);
+  release(errorList_);
+  release(displaySettings_);
+  release(defaultExtension_);
+  release(editorSettings_);
 }
 
 void FrontEnd::CloseDown() {
