@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DeleteWordBeyondTheContentJoinsAtTheCursor", "abc\r\ndef", repeated("<Right>", 5) + "^T", "abc  def"},
         EditCase{"DeleteWordBeyondTheLastLine", "abc", repeated("<Right>", 5) + "^T", "abc"},
         EditCase{"DeleteWordOnABlankLineJoins", "\r\ndef", "^T", "def"},
+        EditCase{"AJoinTooLongIsBrokenAgain", std::string(200, 'a') + "\r\n" + std::string(100, 'b'), "<End>^T<Esc>",
+                 std::string(200, 'a') + std::string(42, 'b') + "\r\n" + std::string(58, 'b')},
+        // The remembered line start now lies inside the joined line; its line is found.
+        EditCase{"GotoPreviousPositionIntoAJoinedLine", "L1\r\nL2\r\nL3", "<Down><BS>^Q^PX", "XL1L2\r\nL3"},
         EditCase{"BackspaceInColumnZeroJoins", "abc\r\ndef", "<Down><BS>X", "abcXdef"},
         EditCase{"BackspaceInTheFirstColumnOfTheText", "abc", "<BS>", "abc"},
         EditCase{"BackspaceOverATab", "ab\tcd", "<Right><Right><Right><BS>X", "abXcd"},
