@@ -90,6 +90,10 @@ class CoreHost {
   State type(std::string_view keys) { return backend().proceed(keys); }
   int exitCode() const { return machine_.backend().exitCode(); }
 
+  // Markers are positions in the WorkArea; these take and give text offsets.
+  void setMarker(int i, uint16_t offset) { wa().Marker[i] = uint16_t(wa().textStart() + offset); }
+  uint16_t marker(int i) const { return uint16_t(wa().Marker[i] - wa().textStart()); }
+
   std::string row(int r) const { return machine_.text(r); }
   std::string trimmed(int r) const {
     std::string text = row(r);

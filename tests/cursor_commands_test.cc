@@ -2,12 +2,14 @@
 // window follows it, and the position history.
 #include <gtest/gtest.h>
 
-#include "tests/core_session.h"
+#include "tests/core_host.h"
 #include "tests/editing_support.h"
 #include "tests/editor_session.h"
 
 namespace editor {
 namespace {
+
+constexpr uint16_t kCoreAreaSize = 0x4000;  // a small WorkArea, so space runs out soon
 
 using State = EditorSession::State;
 
@@ -218,20 +220,20 @@ TEST_F(CursorWindow, FarRightColumnsShiftTheWindow) {
 
 // GotoPosition with a position beyond the text: the cursor goes after the last character.
 TEST(CursorPlacement, APositionBeyondTheTextGoesToTheEndOfTheLastLine) {
-  core::CoreSession core("abc\r\nxyz");
-  core.control().CursorOffset = 500;
-  ASSERT_EQ(core.edit(), core::CoreSession::State::Paused);
+  core::CoreHost core("abc\r\nxyz", 3, kCoreAreaSize);
+  core.control.CursorOffset = 500;
+  ASSERT_EQ(core.edit(), core::CoreHost::State::Paused);
   EXPECT_EQ(shownPosition(core.row(0)), (ShownPosition{2, 4}));
   EXPECT_EQ(core.machine().pc().video.cursorRow(), 2);
   EXPECT_EQ(core.machine().pc().video.cursorColumn(), 3);
-  ASSERT_EQ(core.type("Q^K^D"), core::CoreSession::State::Finished);
+  ASSERT_EQ(core.type("Q^K^D"), core::CoreHost::State::Finished);
   EXPECT_EQ(core.text(), "abc\r\nxyzQ");
 }
 
 TEST(CursorPlacement, CursorBeyondTheContentComesBackAsTheContentEnd) {
-  core::CoreSession core("abc\r\nxyz");
-  ASSERT_EQ(core.edit("<Right><Right><Right><Right><Right>^K^D"), core::CoreSession::State::Finished);
-  EXPECT_EQ(core.control().CursorOffset, 3);
+  core::CoreHost core("abc\r\nxyz", 3, kCoreAreaSize);
+  ASSERT_EQ(core.edit("<Right><Right><Right><Right><Right>^K^D"), core::CoreHost::State::Finished);
+  EXPECT_EQ(core.control.CursorOffset, 3);
 }
 
 }  // namespace

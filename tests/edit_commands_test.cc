@@ -2,12 +2,14 @@
 // the mode switches, the screen rows they move, and the block and markers following.
 #include <gtest/gtest.h>
 
-#include "tests/core_session.h"
+#include "tests/core_host.h"
 #include "tests/editing_support.h"
 #include "tests/editor_session.h"
 
 namespace editor {
 namespace {
+
+constexpr uint16_t kCoreAreaSize = 0x4000;  // a small WorkArea, so space runs out soon
 
 using State = EditorSession::State;
 
@@ -234,7 +236,7 @@ TEST_F(EditScreen, SmartTabUnderATooLongLineShowsTheMessageOnTheStatusRow) {
 
 // A text that leaves `free` bytes of the core's area unused: "ab", "cd" and filler lines.
 std::string textLeaving(int free) {
-  std::size_t size = core::CoreSession::kAreaSize - 1 - core::kTextOffset - 1 - free;
+  std::size_t size = kCoreAreaSize - 1 - core::kTextOffset - 1 - free;
   std::string text = "ab\r\ncd\r\n";
   while (text.size() + 72 <= size) text += std::string(70, 'y') + "\r\n";
   return text + std::string(size - text.size(), 'z');
@@ -242,24 +244,24 @@ std::string textLeaving(int free) {
 
 TEST(EditOutOfSpace, EnterWithoutRoomForTheBreakChangesNothing) {
   std::string text = textLeaving(1);
-  core::CoreSession core(text);
-  ASSERT_EQ(core.edit("<Right><Enter>"), core::CoreSession::State::Paused);
+  core::CoreHost core(text, 3, kCoreAreaSize);
+  ASSERT_EQ(core.edit("<Right><Enter>"), core::CoreHost::State::Paused);
   EXPECT_EQ(core.row(0).substr(0, 32), "ERROR: Out of space. Press <ESC>");
-  ASSERT_EQ(core.type("<Esc>^K^D"), core::CoreSession::State::Finished);
+  ASSERT_EQ(core.type("<Esc>^K^D"), core::CoreHost::State::Finished);
   EXPECT_EQ(core.text(), text);
-  EXPECT_EQ(core.control().CursorOffset, 1);
+  EXPECT_EQ(core.control.CursorOffset, 1);
 }
 
 // The tab key first stores the grown line, with drawing off: the message shows, and
 // drawing is on again after it.
 TEST(EditOutOfSpace, TabOnAGrownLineKeepsTheLineUnstoredAndTheScreenDrawn) {
   std::string text = textLeaving(0);
-  core::CoreSession core(text);
-  ASSERT_EQ(core.edit("<Down>X<Tab>"), core::CoreSession::State::Paused);
+  core::CoreHost core(text, 3, kCoreAreaSize);
+  ASSERT_EQ(core.edit("<Down>X<Tab>"), core::CoreHost::State::Paused);
   EXPECT_EQ(core.row(0).substr(0, 32), "ERROR: Out of space. Press <ESC>");
   core.type("<Esc>Q");
   EXPECT_EQ(core.row(2).substr(0, 5), "XQcd ");
-  ASSERT_EQ(core.type("<BS><BS>^K^D"), core::CoreSession::State::Finished);
+  ASSERT_EQ(core.type("<BS><BS>^K^D"), core::CoreHost::State::Finished);
   EXPECT_EQ(core.text(), text);
 }
 
@@ -277,13 +279,13 @@ class MarksFollow : public testing::TestWithParam<FollowCase> {};
 
 TEST_P(MarksFollow, TheEdits) {
   const FollowCase& c = GetParam();
-  core::CoreSession core(c.text);
-  core.control().BlockBegin = c.begin;
-  core.control().BlockEnd = c.end;
+  core::CoreHost core(c.text, 3, kCoreAreaSize);
+  core.control.BlockBegin = c.begin;
+  core.control.BlockEnd = c.end;
   core.setMarker(0, c.marker);
-  ASSERT_EQ(core.edit(c.keys + "^K^D"), core::CoreSession::State::Finished);
-  EXPECT_EQ(core.control().BlockBegin, c.newBegin) << core.text();
-  EXPECT_EQ(core.control().BlockEnd, c.newEnd) << core.text();
+  ASSERT_EQ(core.edit(c.keys + "^K^D"), core::CoreHost::State::Finished);
+  EXPECT_EQ(core.control.BlockBegin, c.newBegin) << core.text();
+  EXPECT_EQ(core.control.BlockEnd, c.newEnd) << core.text();
   EXPECT_EQ(core.marker(0), c.newMarker) << core.text();
 }
 
