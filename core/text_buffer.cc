@@ -18,15 +18,23 @@ constexpr int kBreakColumn = 242;     // a line too long is broken after this ma
 
 void setMark(int16_t& mark, int column) { mark = int16_t(column); }
 
-void breakLongLine() {
+// Shows a message on the status row also while drawing is off (as during the tab key).
+template <class Show>
+void showWithDrawingOn(Show&& show) {
   WorkArea& w = wa();
-  // The message shows also when the line is met with drawing off (by the tab key).
   uint8_t output = w.ScreenOutput;
   w.ScreenOutput = 0xFF;
-  FinishAndOpenPromptRow();
-  SayMessage("Line too long - CR inserted");
-  WaitForEscape();
+  show();
   w.ScreenOutput = output;
+}
+
+void breakLongLine() {
+  WorkArea& w = wa();
+  showWithDrawingOn([] {
+    FinishAndOpenPromptRow();
+    SayMessage("Line too long - CR inserted");
+    WaitForEscape();
+  });
   Position at = ColumnToPosition(kBreakColumn);
   ResizeText(at, 2);
   w.at(at) = 0x0D;
@@ -50,10 +58,12 @@ void ResizeText(Position p, int n) {
     }
     uint16_t freeSpace = uint16_t(w.textLimit() - newEnd);
     if (freeSpace < kLowSpaceWarning) {
-      OpenPromptRow();
-      SayMessage("WARNING: ");
-      PutDecimal(freeSpace);
-      SayMessage(" byte(s) left");
+      showWithDrawingOn([&] {
+        OpenPromptRow();
+        SayMessage("WARNING: ");
+        PutDecimal(freeSpace);
+        SayMessage(" byte(s) left");
+      });
       w.EditState |= kMessageShown;
     }
     std::memmove(&w.at(Position(p + n)), &w.at(p), size_t(end - p + 1));
