@@ -143,13 +143,8 @@ void ShowChar(uint8_t c) {
 }
 
 void PutDecimal(uint16_t value) {
-  char digits[6];
-  int n = 0;
-  do {
-    digits[n++] = char('0' + value % 10);
-    value /= 10;
-  } while (value);
-  while (n) ShowChar(uint8_t(digits[--n]));
+  FormatNumber(value, 0);
+  for (const char* digit = wa().NumberBuffer; *digit; ++digit) ShowChar(uint8_t(*digit));
 }
 
 void PutDecimalField(uint16_t value, uint8_t width) {
