@@ -1,0 +1,222 @@
+// Runs ksedit on an 80x25 pseudo-terminal and reports what it sends to the terminal
+// for a first paint, typing, cursor-down steps and pages, its start-up time and memory.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/prose_text.h"
+#include "bench/pty_session.h"
+
+namespace bench {
+namespace {
+
+constexpr int kRows = 25, kColumns = 80;
+constexpr int kQuietMs = 30;           // output has settled after this long without a byte
+constexpr int kKeyCapMs = 2000;        // the longest a key's output is waited for
+constexpr int kStartCapMs = 5000;      // the longest the first paint is waited for
+constexpr int kStartRuns = 5;          // start-up times are the median of these runs
+constexpr int kLinesDownFirst = 9;     // typing happens on line 10
+constexpr int kRightSteps = 32;        // the middle of a line of 60 to 75 characters
+constexpr int kTypedLetters = 40;
+constexpr int kDownSteps = 200;
+constexpr int kPageDowns = 20;
+constexpr int kRowsPerPage = 22;       // 23 text rows less the row kept in view
+
+const std::string kRight = "\x1b[C", kDown = "\x1b[B", kPageDown = "\x1b[6~";
+const std::string kCtrlK = "\x0b", kCtrlQ = "\x11";
+const std::string kFileName = "prose.txt";
+
+struct Target {
+  const char* name;
+  const char* unit;
+  double limit;
+  bool strict;   // below the limit, not merely up to it
+  int decimals;  // of the figure as reported
+};
+
+struct Figure {
+  Target target;
+  std::optional<double> value;
+  std::string note;
+};
+
+// A scratch directory holding the text, removed with everything in it at the end.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
+    path_ = pattern;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+PtyLaunch launchFor(const std::string& program, const Scratch& scratch) {
+  PtyLaunch launch;
+  launch.program = program;
+  launch.arguments = {kFileName};
+  launch.directory = scratch.path().string();
+  launch.environment = {"TERM=xterm-256color", "LANG=C.UTF-8",
+                        "HOME=" + scratch.path().string(), "PATH=/usr/bin:/bin"};
+  launch.rows = kRows;
+  launch.columns = kColumns;
+  return launch;
+}
+
+// Waits for the first byte, then for the output to settle.
+std::string firstPaint(PtySession& session) {
+  std::string painted;
+  auto cap = Clock::now() + std::chrono::milliseconds(kStartCapMs);
+  while (painted.empty() && Clock::now() < cap) painted += session.settle(kQuietMs, kStartCapMs);
+  return painted;
+}
+
+std::size_t keyBytes(PtySession& session, const std::string& key) {
+  session.send(key);
+  return session.settle(kQuietMs, kKeyCapMs).size();
+}
+
+double meanBytes(PtySession& session, const std::string& key, int times, std::size_t& total) {
+  total = 0;
+  for (int i = 0; i < times; ++i) total += keyBytes(session, key);
+  return double(total) / times;
+}
+
+// Leaves with Ctrl-K Ctrl-Q, declining to save a changed text.
+bool quit(PtySession& session) {
+  keyBytes(session, kCtrlK);
+  session.send(kCtrlQ);
+  std::string asked = session.settle(kQuietMs, kKeyCapMs);
+  if (asked.find("Save it?") != std::string::npos) session.send("n");
+  if (session.waitForExit(kKeyCapMs)) return true;
+  std::fprintf(stderr, "kestrel_terminal_bench: the editor did not leave; it is stopped\n");
+  return false;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+void report(const std::vector<Figure>& figures) {
+  for (const auto& f : figures) {
+    std::string value = f.value ? fixed(*f.value, f.target.decimals) : "-";
+    const char* verdict = !f.value                                    ? "not measured"
+                          : (f.target.strict ? *f.value < f.target.limit
+                                             : *f.value <= f.target.limit) ? "met"
+                                                                           : "MISSED";
+    std::printf("%-26s %10s %-13s target %s %-8s %-12s %s\n", f.target.name, value.c_str(), f.target.unit,
+                f.target.strict ? "< " : "<=", fixed(f.target.limit, f.target.limit < 10 ? 1 : 0).c_str(),
+                verdict, f.note.c_str());
+  }
+}
+
+int run(const std::string& program) {
+  Scratch scratch;
+  std::string text = proseText();
+  std::ofstream(scratch.path() / kFileName, std::ios::binary) << text;
+  auto lines = std::count(text.begin(), text.end(), '\n');
+  std::printf("kestrel_terminal_bench: %s on %dx%d, TERM=xterm-256color, %s: %zu bytes, %ld lines\n",
+              program.c_str(), kColumns, kRows, kFileName.c_str(), text.size(), long(lines));
+
+  // Start-up alone, a few times over: the first run also pays for a cold cache.
+  std::vector<double> toFirstByte, toPaint;
+  std::vector<std::size_t> paintBytes;
+  for (int i = 0; i < kStartRuns; ++i) {
+    PtySession session(launchFor(program, scratch));
+    std::string painted = firstPaint(session);
+    if (painted.empty()) break;
+    if (auto t = session.msToFirstByte()) toFirstByte.push_back(*t);
+    if (auto t = session.msToLastByte()) toPaint.push_back(*t);
+    paintBytes.push_back(painted.size());
+    quit(session);
+  }
+
+  // The working session: typing in the middle of a line, steps down, pages down.
+  PtySession session(launchFor(program, scratch));
+  std::string painted = firstPaint(session);
+  if (painted.empty()) {
+    std::printf("the editor wrote nothing; is %s a working ksedit?\n", program.c_str());
+    return 0;
+  }
+  std::string firstWords = text.substr(0, text.find(' ', text.find(' ') + 1));
+  bool fileShown = painted.find(firstWords) != std::string::npos && painted.find("Insert") != std::string::npos;
+  for (int i = 0; i < kLinesDownFirst; ++i) keyBytes(session, kDown);
+  for (int i = 0; i < kRightSteps; ++i) keyBytes(session, kRight);
+  std::size_t typedTotal = 0;
+  for (int i = 0; i < kTypedLetters; ++i) typedTotal += keyBytes(session, std::string(1, char('a' + i % 26)));
+  std::size_t downTotal = 0, pageTotal = 0;
+  double perDown = meanBytes(session, kDown, kDownSteps, downTotal);
+  double perPage = meanBytes(session, kPageDown, kPageDowns, pageTotal);
+  std::optional<long> peakKiB = session.peakResidentKiB();
+  bool left = quit(session);
+
+  std::vector<Figure> figures = {
+      {{"first paint", "bytes", 1938, false, 0}, double(painted.size()),
+       fileShown ? "" : "(the file's first words or the status line were not seen)"},
+      {{"start-up to first byte", "ms", 5, true, 2},
+       toFirstByte.empty() ? std::nullopt : std::optional(median(toFirstByte)),
+       "median of " + std::to_string(toFirstByte.size())},
+      {{"start-up to first paint", "ms", 5, true, 2}, toPaint.empty() ? std::nullopt : std::optional(median(toPaint)),
+       "median of " + std::to_string(toPaint.size()) + ", to the last byte of the paint"},
+      {{"typed character", "bytes/char", 30, false, 1}, double(typedTotal) / kTypedLetters,
+       std::to_string(kTypedLetters) + " letters, " + std::to_string(typedTotal) + " bytes"},
+      {{"cursor-down step", "bytes/step", 60, false, 1}, perDown,
+       std::to_string(kDownSteps) + " steps, " + std::to_string(downTotal) + " bytes" +
+           (downTotal ? "" : " (Down did nothing)")},
+      {{"paged row", "bytes/row", 77, false, 1}, perPage / kRowsPerPage,
+       std::to_string(kPageDowns) + " PgDn, " + fixed(perPage, 1) + " bytes each" +
+           (pageTotal ? "" : " (PgDn did nothing)")},
+      {{"peak resident memory", "MiB", 3.6, false, 2},
+       peakKiB ? std::optional(*peakKiB / 1024.0) : std::nullopt, "VmHWM before quitting"},
+  };
+  report(figures);
+  auto spread = std::minmax_element(paintBytes.begin(), paintBytes.end());
+  if (*spread.first != *spread.second)
+    std::printf("note: first paints of the start-up runs ranged from %zu to %zu bytes\n", *spread.first,
+                *spread.second);
+  if (!left) std::printf("note: the editor did not leave on Ctrl-K Ctrl-Q\n");
+
+  std::printf("BENCH first_paint_bytes=%zu startup_first_byte_ms=%s startup_paint_ms=%s typed_bytes_per_char=%s "
+              "down_bytes_per_step=%s page_bytes_per_row=%s peak_rss_mib=%s down_moved=%d pgdn_moved=%d "
+              "file_shown=%d\n",
+              painted.size(), toFirstByte.empty() ? "nan" : fixed(median(toFirstByte), 3).c_str(),
+              toPaint.empty() ? "nan" : fixed(median(toPaint), 3).c_str(),
+              fixed(double(typedTotal) / kTypedLetters, 2).c_str(), fixed(perDown, 2).c_str(),
+              fixed(perPage / kRowsPerPage, 2).c_str(), peakKiB ? fixed(*peakKiB / 1024.0, 2).c_str() : "nan",
+              downTotal > 0, pageTotal > 0, fileShown);
+  return 0;
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  // Absolute, since the editor is started in the scratch directory.
+  std::string program = std::filesystem::absolute(argc > 1 ? argv[1] : KESTREL_KSEDIT_PATH).string();
+  try {
+    return bench::run(program);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kestrel_terminal_bench: %s\n", error.what());
+    return 0;
+  }
+}
