@@ -1,6 +1,8 @@
 // The routine each handler-table value names: value n is slot n's own routine.
 #include "core/command_table.h"
 
+#include "core/block_commands.h"
+#include "core/block_files.h"
 #include "core/command_loop.h"
 #include "core/cursor_commands.h"
 #include "core/edit_commands.h"
@@ -37,13 +39,13 @@ constexpr Routine kRoutines[kSlotCount + 1] = {
     NoOp,
     PreviousError,
     NextError,
-    NoOp,  // GotoBlockBegin
-    NoOp,  // GotoBlockEnd
+    GotoBlockBegin,
+    GotoBlockEnd,
     GotoPreviousPosition,
-    NoOp,  // GotoMarker0
-    NoOp,  // GotoMarker1
-    NoOp,  // GotoMarker2
-    NoOp,  // GotoMarker3
+    GotoMarker0,
+    GotoMarker1,
+    GotoMarker2,
+    GotoMarker3,
     ToggleInsert,
     InsertLine,
     DeleteLine,
@@ -51,21 +53,21 @@ constexpr Routine kRoutines[kSlotCount + 1] = {
     DeleteWord,
     DeleteChar,
     DeleteCharLeft,
-    NoOp,  // MarkBlockBegin
-    NoOp,  // MarkBlockEnd
-    NoOp,  // MarkWord
-    NoOp,  // HideBlock
-    NoOp,  // SetMarker0
-    NoOp,  // SetMarker1
-    NoOp,  // SetMarker2
-    NoOp,  // SetMarker3
-    NoOp,  // CopyBlock
-    NoOp,  // MoveBlock
-    NoOp,  // DeleteBlock
-    NoOp,  // ReadBlock
-    NoOp,  // WriteBlock
+    MarkBlockBegin,
+    MarkBlockEnd,
+    MarkWord,
+    HideBlock,
+    SetMarker0,
+    SetMarker1,
+    SetMarker2,
+    SetMarker3,
+    CopyBlock,
+    MoveBlock,
+    DeleteBlock,
+    ReadBlock,
+    WriteBlock,
     NoOp,
-    NoOp,  // PrintBlock
+    PrintBlock,
     Done,
     Tab,
     ToggleAutoIndent,

@@ -1,0 +1,152 @@
+#include "core/block_commands.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/command_loop.h"
+#include "core/cursor_commands.h"
+#include "core/display.h"
+#include "core/text_buffer.h"
+#include "core/work_area.h"
+
+namespace core {
+namespace {
+
+// A mark set at the cursor: a column of the loaded line, its position settled by the
+// next store. Marking again in a line that already holds this mark redraws that line
+// only; otherwise the whole window, where the highlight may change anywhere.
+void markAtCursor(int16_t& lineMark, uint16_t& mark, uint8_t flag) {
+  WorkArea& w = wa();
+  bool alreadyInLine = w.LineBlockFlags & flag;
+  lineMark = int16_t(w.CursorColumn);
+  mark = w.CurrentLine;
+  w.LineBlockFlags |= flag;
+  if (!BlockShown() || !alreadyInLine) {
+    ShowBlock();
+    RedrawAll();
+  } else {
+    DrawCursorLine();
+  }
+}
+
+void setMarker(int n) {
+  StoreLine();
+  wa().Marker[n] = CursorPosition();
+}
+
+void gotoMark(const Position& mark) {
+  StoreLine();  // settles the marks and markers the loaded line holds
+  GotoPosition(mark);
+}
+
+// The placing check of CopyBlock and MoveBlock: false when the command is to do nothing
+// (block hidden, empty or inverted, or the cursor strictly inside it).
+bool placeBlock() {
+  WorkArea& w = wa();
+  if (!BlockShown()) return false;
+  StoreLineToCursor();
+  w.InsertPosition = ColumnToPosition(w.CursorColumn);
+  Position begin = w.Control.BlockBegin, end = w.Control.BlockEnd;
+  if (begin < w.InsertPosition && w.InsertPosition < end) return false;
+  if (begin >= end) return false;
+  w.BlockDelta = int16_t(begin - end);
+  return true;
+}
+
+// Opens room for the block at InsertPosition and copies the block into it. A block that
+// began at the point of opening now lies behind the room, though its begin stayed.
+void copyToInsertPosition() {
+  WorkArea& w = wa();
+  int length = -w.BlockDelta;
+  ResizeText(w.InsertPosition, length);
+  Position from = w.Control.BlockBegin;
+  if (from == w.InsertPosition) from = Position(from + length);
+  std::memmove(&w.at(w.InsertPosition), &w.at(from), size_t(length));
+}
+
+}  // namespace
+
+void StoreLineToCursor() { StoreLine(std::max<int>(ContentEnd(), wa().CursorColumn)); }
+
+void MarkBlockBegin() {
+  WorkArea& w = wa();
+  markAtCursor(w.LineBlockBegin, w.Control.BlockBegin, kBeginInLine);
+}
+
+void MarkBlockEnd() {
+  WorkArea& w = wa();
+  markAtCursor(w.LineBlockEnd, w.Control.BlockEnd, kEndInLine);
+}
+
+void MarkWord() {
+  WorkArea& w = wa();
+  // To the first character of the word at the cursor, or of the word before it.
+  WordRight();
+  WordLeft();
+  // The blanks after the content are delimiters too, so the walk ends by column 248.
+  while (w.CursorColumn < kLastCursorColumn && !IsDelimiter(w.CursorColumn)) ++w.CursorColumn;
+  MarkBlockEnd();
+  WordLeft();
+  MarkBlockBegin();
+}
+
+void HideBlock() {
+  wa().Control.ModeFlags ^= kBlockShown;
+  RedrawAll();
+}
+
+void SetMarker0() { setMarker(0); }
+void SetMarker1() { setMarker(1); }
+void SetMarker2() { setMarker(2); }
+void SetMarker3() { setMarker(3); }
+
+void GotoMarker0() { gotoMark(wa().Marker[0]); }
+void GotoMarker1() { gotoMark(wa().Marker[1]); }
+void GotoMarker2() { gotoMark(wa().Marker[2]); }
+void GotoMarker3() { gotoMark(wa().Marker[3]); }
+void GotoBlockBegin() { gotoMark(wa().Control.BlockBegin); }
+void GotoBlockEnd() { gotoMark(wa().Control.BlockEnd); }
+
+void CopyBlock() {
+  WorkArea& w = wa();
+  if (!placeBlock()) return;
+  MarkChanged();
+  copyToInsertPosition();
+  w.Control.BlockBegin = w.InsertPosition;
+  w.Control.BlockEnd = Position(w.InsertPosition - w.BlockDelta);
+  ShowCursorLine();
+  EnsureLineLoaded();
+  RedrawAll();
+}
+
+void MoveBlock() {
+  WorkArea& w = wa();
+  if (!placeBlock()) return;
+  // The window must not start inside the text that goes.
+  if (w.Control.BlockBegin <= w.TopLine && w.TopLine < w.Control.BlockEnd) w.TopLine = w.Control.BlockEnd;
+  MarkChanged();
+  copyToInsertPosition();
+  Position oldBegin = w.Control.BlockBegin;
+  w.Control.BlockBegin = w.InsertPosition;
+  w.Control.BlockEnd = Position(w.InsertPosition - w.BlockDelta);
+  ResizeText(oldBegin, w.BlockDelta);
+  GotoPosition(w.Control.BlockBegin);
+  RedrawAll();
+}
+
+void DeleteBlock() {
+  WorkArea& w = wa();
+  StoreLine();
+  Position begin = w.Control.BlockBegin, end = w.Control.BlockEnd;
+  if (!BlockShown() || end < begin) return;
+  MarkChanged();
+  w.CurrentLine = LineStartOf(begin);  // the cursor keeps its column
+  if (begin < w.PreviousPosition.line && w.PreviousPosition.line < end) w.PreviousPosition.line = w.CurrentLine;
+  ShowCursorLine();
+  ResizeText(begin, -(end - begin));
+  w.Control.BlockBegin = w.Control.BlockEnd = w.CurrentLine;
+  EnsureLineLoaded();
+  RedrawAll();
+}
+
+}  // namespace core
