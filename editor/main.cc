@@ -1,21 +1,38 @@
 // KSEDIT on a terminal.
 #include <cstdio>
+#include <iostream>
 #include <stdexcept>
 #include <string_view>
 
 #include "editor/front_end.h"
 #include "editor/host_argument.h"
 #include "editor/program_entry.h"
+#include "platform/command_line.h"
 #include "platform/pc.h"
 #include "platform/screen_console.h"
 #include "platform/terminal_backend.h"
 
+namespace {
+
+constexpr pc::ProgramIdentity kProgram{"ksedit", editor::kVersion,
+                                       "Usage: ksedit [FILE]\n"
+                                       "       ksedit --help | --version\n"
+                                       "Edit FILE, a text file of at most 63,978 bytes, in the terminal; without\n"
+                                       "FILE, ask for its name. The directory of FILE becomes drive C:.\n"
+                                       "Ctrl-K Ctrl-D saves (the old version is kept as .BAK) and leaves;\n"
+                                       "Ctrl-K Ctrl-Q leaves, asking first whether to save a changed text.\n"
+                                       "A file named --help or --version: ksedit -- --help, or ksedit ./--help.\n"
+                                       "All keys, find options and names: man ksedit\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  std::string_view argument = argc > 1 ? argv[1] : "";
+  const pc::CommandLine line = pc::readCommandLine(argc, argv);
+  if (auto code = pc::answerRequest(line, kProgram, std::cout)) return *code;
   auto backend = pc::makeTerminalBackend();
   try {
     pc::Pc machine(*backend);
-    std::string name = editor::MountForArgument(machine.dos, argument);
+    std::string name = editor::MountForArgument(machine.dos, line.firstArgument);
     pc::ScreenConsole console(machine);
     editor::FrontEnd frontEnd(machine, console);
     return editor::RunProgram(console, frontEnd, name);

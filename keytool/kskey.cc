@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "keytool/callsign_check.h"
 #include "keytool/card.h"
 #include "keytool/key_file.h"
 #include "keytool/matrix.h"
@@ -71,7 +72,7 @@ std::string Kskey::ReadOperator() {
 
 void Kskey::Run(std::string_view firstArgument) {
   console_.writeLine();
-  console_.writeLine("KESTREL Password  Version 2.0");
+  console_.writeLine(std::string("KESTREL Password  Version ") + kVersion);
   // Other programs look for these files by their DOS names, so new ones are spelt so.
   dos_.preferSpelling(kKeyFileName);
   dos_.preferSpelling(kOperatorFileName);
@@ -82,6 +83,7 @@ void Kskey::Run(std::string_view firstArgument) {
                                            : std::string(firstArgument.substr(0, kMaxAnswer));
   user = UpperText(user);
   if (user.empty()) Warn(kUserMissing, "User callsign missing.");
+  if (!CanBeCallsign(user)) Warn(kNotACallsign, user + " Not a callsign.");
   if (KeyFileHas(dos_, user)) Warn(kUserKnown, user + " Already exist in " + kKeyFileName);
 
   console_.writeLine();

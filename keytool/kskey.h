@@ -9,6 +9,8 @@
 
 namespace keytool {
 
+constexpr char kVersion[] = "2.0";
+
 // Exit codes besides 0, a matrix issued.
 enum ExitCode : int {
   kUserMissing = 10,
@@ -16,6 +18,7 @@ enum ExitCode : int {
   kUserKnown = 20,
   kOperatorNotAFileName = 25,  // the hand-out files would lie outside the current directory
   kOutputFailed = 30,          // an output file could not be opened, written or closed
+  kNotACallsign = 35,          // a mistyped option or a control character, never a key-file entry
 };
 
 // One run in the current directory of drive C:. The user callsign is firstArgument

@@ -177,6 +177,12 @@ TmuxSession::Position TmuxSession::cursor() {
   return p;
 }
 
+std::string TmuxSession::display(std::string_view format) {
+  std::string value = tmux({"display-message", "-p", std::string(format)});
+  if (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
 bool TmuxSession::waitFor(std::string_view text, std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {

@@ -52,6 +52,8 @@ class TmuxSession {
     int column;
   };
   Position cursor();
+  // A tmux format expanded for the pane: "#{alternate_on}", "#{cursor_flag}", "#{pane_pid}".
+  std::string display(std::string_view format);
 
   // Polls the screen until the text shows anywhere on it.
   bool waitFor(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(5));

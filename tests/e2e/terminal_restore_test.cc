@@ -1,0 +1,91 @@
+// KSEDIT gives the terminal back however it ends: after ^K^D, after ^K^Q, and when
+// SIGTERM or SIGHUP ends it, the line modes are as before, the cursor shows and the
+// normal screen is back.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/tmux_session.h"
+#include "tests/temp_dir.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct WayOut {
+  const char* name;
+  int signal;  // 0: the keys end the editor
+  std::vector<std::string_view> keys;
+  std::string exit;  // what the shell reports for $?
+};
+
+// The tty modes before and after, and the editor's own pid, land in files of the
+// directory; an inner shell writes its pid and becomes the editor.
+TmuxSession::Options editorBetweenTwoSttys(const pc::TempDir& dir) {
+  TmuxSession::Options options;
+  options.command = "stty -a > before; sh -c 'echo $$ > pid; exec \"$0\" t.txt' " +
+                    TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") +
+                    "; echo EXIT=$?; stty -a > after; echo STTY-DONE; sleep 30";
+  options.cwd = dir.path().string();
+  return options;
+}
+
+// The words of stty -a: "icanon", "-echo", "rows", ...
+std::set<std::string> modeWords(std::string text) {
+  for (char& c : text)
+    if (c == ';') c = ' ';
+  std::istringstream in(text);
+  std::set<std::string> words;
+  for (std::string word; in >> word;) words.insert(word);
+  return words;
+}
+
+bool waitForFile(const pc::TempDir& dir, const char* name) {
+  for (int i = 0; i < 250; ++i) {
+    if (!dir.read(name).empty()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+TEST(TerminalRestore, EveryWayOutLeavesCookedModeEchoTheCursorAndTheNormalScreen) {
+  for (const WayOut& way : {WayOut{"^K^D", 0, {"C-k", "C-d"}, "EXIT=0"},
+                            WayOut{"^K^Q", 0, {"C-k", "C-q"}, "EXIT=0"},
+                            WayOut{"SIGTERM", SIGTERM, {}, "EXIT=143"},
+                            WayOut{"SIGHUP", SIGHUP, {}, "EXIT=129"}}) {
+    SCOPED_TRACE(way.name);
+    pc::TempDir dir;
+    dir.write("t.txt", "text\r\n");
+    TmuxSession tmux(editorBetweenTwoSttys(dir));
+    ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
+    EXPECT_EQ(tmux.display("#{alternate_on}"), "1") << "the editor runs on the alternate screen";
+    EXPECT_TRUE(modeWords(dir.read("before")).contains("icanon")) << "the shell's terminal was cooked";
+
+    if (way.signal) {
+      ASSERT_TRUE(waitForFile(dir, "pid"));
+      const pid_t pid = std::stoi(dir.read("pid"));
+      ASSERT_EQ(::kill(pid, way.signal), 0);
+    } else {
+      for (std::string_view key : way.keys) tmux.sendKeys({key});
+    }
+    ASSERT_TRUE(tmux.waitFor("STTY-DONE")) << tmux.dump();
+    ASSERT_TRUE(tmux.waitFor(way.exit)) << "ended by the signal itself\n" << tmux.dump();
+
+    const std::string after = dir.read("after");
+    EXPECT_EQ(after, dir.read("before")) << "the line modes are as they were";
+    const auto words = modeWords(after);
+    for (const char* mode : {"icanon", "echo", "isig", "icrnl", "ixon", "opost"})
+      EXPECT_TRUE(words.contains(mode)) << mode << " in\n" << after;
+    EXPECT_EQ(tmux.display("#{alternate_on}"), "0") << "the normal screen is back";
+    EXPECT_EQ(tmux.display("#{cursor_flag}"), "1") << "the cursor shows";
+    EXPECT_EQ(tmux.display("#{keypad_cursor_flag}"), "0") << "the cursor keys send their normal sequences";
+  }
+}
+
+}  // namespace
+}  // namespace e2e
