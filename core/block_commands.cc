@@ -34,8 +34,9 @@ void setMarker(int n) {
   wa().Marker[n] = CursorPosition();
 }
 
+// The mark is read after the store, which settles the marks and markers of the loaded line.
 void gotoMark(const Position& mark) {
-  StoreLine();  // settles the marks and markers the loaded line holds
+  StoreLine();
   GotoPosition(mark);
 }
 

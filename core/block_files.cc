@@ -66,12 +66,13 @@ bool mayWrite() {
 void WriteBlock() {
   WorkArea& w = wa();
   if (!BlockShown()) return;
+  // Each store settles the marks; the line is loaded again at once, and drawn when due.
   StoreLine();
-  LoadLine();
+  EnsureLineLoaded();
   if (w.Control.BlockBegin >= w.Control.BlockEnd) return;
   // Blanks up to a cursor beyond the content of a line in the block reach the file.
   StoreLineToCursor();
-  LoadLine();
+  EnsureLineLoaded();
   uint16_t handle;
   for (;;) {
     if (!askFileName("Write block to file")) return;
