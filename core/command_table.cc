@@ -7,6 +7,7 @@
 #include "core/cursor_commands.h"
 #include "core/edit_commands.h"
 #include "core/error_navigation.h"
+#include "core/find_replace.h"
 #include "core/install_area.h"
 
 namespace core {
@@ -77,9 +78,9 @@ constexpr Routine kRoutines[kSlotCount + 1] = {
     NoOp,
     NoOp,
     RestoreLine,
-    NoOp,  // Find
-    NoOp,  // FindReplace
-    NoOp,  // FindNext
+    Find,
+    FindReplace,
+    FindNext,
     LiteralChar,
     NoOp,  // kNoOpHandler
 };
