@@ -177,10 +177,10 @@ void PutNumber(uint16_t value, uint8_t width) {
 uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 0x20) : c; }
 
 void Delay(uint16_t units) {
-  // One unit is DelayFactor half-milliseconds: with the usual factor of 5, the
-  // 100-unit phases of a blinking prompt last a quarter of a second.
+  // One unit is DelayFactor quarter-milliseconds: with the usual factor of 5, the four
+  // 100-unit pauses at each place of the replace question's cursor make half a second.
   if (units == 0) return;
-  machine().sleep(uint32_t(units) * wa().Settings.DelayFactor / 2);
+  machine().sleep(uint32_t(units) * wa().Settings.DelayFactor / 4);
 }
 
 void PrintByte(uint8_t c) {
