@@ -110,15 +110,14 @@ std::optional<long> PtySession::peakResidentKiB() const {
   return std::nullopt;
 }
 
+bool PtySession::running() {
+  if (!exited_ && waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
+  return !exited_;
+}
+
 bool PtySession::waitForExit(int capMs) {
   auto cap = Clock::now() + std::chrono::milliseconds(capMs);
-  while (!exited_) {
-    int status = 0;
-    pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) {
-      exited_ = true;
-      break;
-    }
+  while (running()) {
     if (Clock::now() >= cap) return false;
     settle(5, 5);
     if (closed_) usleep(1000);

@@ -42,9 +42,13 @@ class PtySession {
 
   // The program's resident high-water mark (VmHWM) in KiB, while it runs.
   std::optional<long> peakResidentKiB() const;
+  // Whether the program has not ended yet (an end found here is collected).
+  bool running();
   // Waits up to capMs for the program to end (collecting its last output); false if it
   // is still running.
   bool waitForExit(int capMs);
+  // How the program ended, as waitpid reports it; only after it has.
+  int exitStatus() const { return status_; }
 
  private:
   double msSinceFork(Clock::time_point when) const;
@@ -52,6 +56,7 @@ class PtySession {
   pid_t pid_ = -1;
   int master_ = -1;
   bool exited_ = false;
+  int status_ = 0;
   bool closed_ = false;  // the program's side of the terminal is gone
   Clock::time_point forked_;
   std::optional<Clock::time_point> firstByte_, lastByte_;

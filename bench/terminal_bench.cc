@@ -1,5 +1,7 @@
 // Runs ksedit on an 80x25 pseudo-terminal and reports what it sends to the terminal
 // for a first paint, typing, cursor-down steps and pages, its start-up time and memory.
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +37,9 @@ const std::string kFileName = "prose.txt";
 struct Target {
   const char* name;
   const char* unit;
-  double limit;
-  bool strict;   // below the limit, not merely up to it
-  int decimals;  // of the figure as reported
+  std::optional<double> limit;  // none for a figure reported for reference only
+  bool strict;                  // below the limit, not merely up to it
+  int decimals;                 // of the figure as reported
 };
 
 struct Figure {
@@ -84,7 +86,9 @@ std::string firstPaint(PtySession& session) {
   return painted;
 }
 
+// What the editor sends for one key; nothing once it has ended.
 std::size_t keyBytes(PtySession& session, const std::string& key) {
+  if (!session.running()) return 0;
   session.send(key);
   return session.settle(kQuietMs, kKeyCapMs).size();
 }
@@ -97,6 +101,7 @@ double meanBytes(PtySession& session, const std::string& key, int times, std::si
 
 // Leaves with Ctrl-K Ctrl-Q, declining to save a changed text.
 bool quit(PtySession& session) {
+  if (!session.running()) return true;
   keyBytes(session, kCtrlK);
   session.send(kCtrlQ);
   std::string asked = session.settle(kQuietMs, kKeyCapMs);
@@ -119,14 +124,16 @@ std::string fixed(double value, int decimals) {
 
 void report(const std::vector<Figure>& figures) {
   for (const auto& f : figures) {
-    std::string value = f.value ? fixed(*f.value, f.target.decimals) : "-";
-    const char* verdict = !f.value                                    ? "not measured"
-                          : (f.target.strict ? *f.value < f.target.limit
-                                             : *f.value <= f.target.limit) ? "met"
-                                                                           : "MISSED";
-    std::printf("%-26s %10s %-13s target %s %-8s %-12s %s\n", f.target.name, value.c_str(), f.target.unit,
-                f.target.strict ? "< " : "<=", fixed(f.target.limit, f.target.limit < 10 ? 1 : 0).c_str(),
-                verdict, f.note.c_str());
+    const Target& t = f.target;
+    std::string value = f.value ? fixed(*f.value, t.decimals) : "-";
+    std::string target = "(for reference)", verdict;
+    if (t.limit) {
+      target = std::string("target ") + (t.strict ? "< " : "<= ") + fixed(*t.limit, *t.limit < 10 ? 1 : 0);
+      bool met = f.value && (t.strict ? *f.value < *t.limit : *f.value <= *t.limit);
+      verdict = !f.value ? "not measured" : met ? "met" : "MISSED";
+    }
+    std::printf("%-24s %9s %-11s %-16s %-7s %s\n", t.name, value.c_str(), t.unit, target.c_str(), verdict.c_str(),
+                f.note.c_str());
   }
 }
 
@@ -168,12 +175,13 @@ int run(const std::string& program) {
   double perDown = meanBytes(session, kDown, kDownSteps, downTotal);
   double perPage = meanBytes(session, kPageDown, kPageDowns, pageTotal);
   std::optional<long> peakKiB = session.peakResidentKiB();
+  bool endedEarly = !session.running();
   bool left = quit(session);
 
   std::vector<Figure> figures = {
       {{"first paint", "bytes", 1938, false, 0}, double(painted.size()),
        fileShown ? "" : "(the file's first words or the status line were not seen)"},
-      {{"start-up to first byte", "ms", 5, true, 2},
+      {{"start-up to first byte", "ms", std::nullopt, false, 2},
        toFirstByte.empty() ? std::nullopt : std::optional(median(toFirstByte)),
        "median of " + std::to_string(toFirstByte.size())},
       {{"start-up to first paint", "ms", 5, true, 2}, toPaint.empty() ? std::nullopt : std::optional(median(toPaint)),
@@ -195,6 +203,12 @@ int run(const std::string& program) {
     std::printf("note: first paints of the start-up runs ranged from %zu to %zu bytes\n", *spread.first,
                 *spread.second);
   if (!left) std::printf("note: the editor did not leave on Ctrl-K Ctrl-Q\n");
+  if (endedEarly) {
+    int status = session.exitStatus();
+    std::printf("note: the editor ended before the run was over (%s %d); later figures are short\n",
+                WIFSIGNALED(status) ? "signal" : "exit status",
+                WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+  }
 
   std::printf("BENCH first_paint_bytes=%zu startup_first_byte_ms=%s startup_paint_ms=%s typed_bytes_per_char=%s "
               "down_bytes_per_step=%s page_bytes_per_row=%s peak_rss_mib=%s down_moved=%d pgdn_moved=%d "
