@@ -22,7 +22,7 @@ constexpr int kRows = 25, kColumns = 80;
 constexpr int kQuietMs = 30;           // output has settled after this long without a byte
 constexpr int kKeyCapMs = 2000;        // the longest a key's output is waited for
 constexpr int kStartCapMs = 5000;      // the longest the first paint is waited for
-constexpr int kStartRuns = 5;          // start-up times are the median of these runs
+constexpr int kStartRuns = 9;          // start-up times are the median of these runs
 constexpr int kLinesDownFirst = 9;     // typing happens on line 10
 constexpr int kRightSteps = 32;        // the middle of a line of 60 to 75 characters
 constexpr int kTypedLetters = 40;
@@ -122,6 +122,12 @@ std::string fixed(double value, int decimals) {
   return text;
 }
 
+std::string spreadNote(const std::vector<double>& times) {
+  if (times.empty()) return "";
+  return "median of " + std::to_string(times.size()) + " runs, fastest " +
+         fixed(*std::min_element(times.begin(), times.end()), 2);
+}
+
 void report(const std::vector<Figure>& figures) {
   for (const auto& f : figures) {
     const Target& t = f.target;
@@ -183,9 +189,9 @@ int run(const std::string& program) {
        fileShown ? "" : "(the file's first words or the status line were not seen)"},
       {{"start-up to first byte", "ms", std::nullopt, false, 2},
        toFirstByte.empty() ? std::nullopt : std::optional(median(toFirstByte)),
-       "median of " + std::to_string(toFirstByte.size())},
+       spreadNote(toFirstByte)},
       {{"start-up to first paint", "ms", 5, true, 2}, toPaint.empty() ? std::nullopt : std::optional(median(toPaint)),
-       "median of " + std::to_string(toPaint.size()) + ", to the last byte of the paint"},
+       spreadNote(toPaint) + ", to the last byte of the paint"},
       {{"typed character", "bytes/char", 30, false, 1}, double(typedTotal) / kTypedLetters,
        std::to_string(kTypedLetters) + " letters, " + std::to_string(typedTotal) + " bytes"},
       {{"cursor-down step", "bytes/step", 60, false, 1}, perDown,
