@@ -205,7 +205,7 @@ int run(const std::string& program) {
   };
   report(figures);
   auto spread = std::minmax_element(paintBytes.begin(), paintBytes.end());
-  if (*spread.first != *spread.second)
+  if (!paintBytes.empty() && *spread.first != *spread.second)
     std::printf("note: first paints of the start-up runs ranged from %zu to %zu bytes\n", *spread.first,
                 *spread.second);
   if (!left) std::printf("note: the editor did not leave on Ctrl-K Ctrl-Q\n");
