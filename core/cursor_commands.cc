@@ -227,8 +227,8 @@ void GotoPosition(Position p) {
   int k = p - w.CurrentLine;
   ShowCursorLine();
   EnsureLineLoaded();
-  int column = 0;
-  for (int passed = 0; passed < k && column < kLineColumns; ++column)
+  int column = 0;  // a line broken on loading may end before k bytes: the walk stops at its edge
+  for (int passed = 0; passed < k && column < kLastCursorColumn; ++column)
     if (w.LineBuffer[column] != kTabFill) ++passed;
   w.CursorColumn = uint16_t(column);
   ShowCursorColumn();

@@ -5,6 +5,7 @@
 namespace pc {
 
 void KeyboardBios::wait() {
+  if (buffer_.empty() && idle_) idle_();
   while (buffer_.empty()) backend_.waitForKey();
 }
 

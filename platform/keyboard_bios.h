@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "platform/key_word.h"
@@ -21,11 +22,14 @@ class KeyboardBios {
   uint8_t shiftFlags() const { return 0; }
 
   void type(KeyWord key) { buffer_.push_back(key); }  // the backend's side
+  // Run each time the machine is about to wait for a key: work the user started is over.
+  void onIdle(std::function<void()> idle) { idle_ = std::move(idle); }
   bool empty() const { return buffer_.empty(); }
 
  private:
   Backend& backend_;
   std::deque<KeyWord> buffer_;  // unbounded: keys typed ahead are never lost
+  std::function<void()> idle_;
 };
 
 }  // namespace pc

@@ -12,6 +12,8 @@ Pc::Pc(Backend& backend_)
   assert(!current && "one PC per process");
   current = this;
   video.setMode(backend.startupMode());
+  // A print job ends when the program waits for the user again, so a spooler prints it.
+  keyboard.onIdle([this] { dos.printer().endJob(); });
   try {
     backend.attach(*this);
   } catch (...) {

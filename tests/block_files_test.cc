@@ -78,11 +78,8 @@ class BlockFiles : public testing::Test {
     dos.remove("C:\\PROBE.$$$");
     return probe.ok() && probe.value == 5;
   }
-  // What reached the printer; the job ends with the PC.
-  std::string printed() {
-    host_.reset();
-    return dir.read("lpt");
-  }
+  // What reached the printer: a job ends when the editor waits for a key again.
+  std::string printed() { return dir.read("lpt"); }
 
   pc::TempDir dir;
 
@@ -249,7 +246,7 @@ TEST_F(BlockFiles, ReadBlockOfAFileThatCannotBeReadLeavesTheText) {
 TEST_F(BlockFiles, PrintBlockPrintsTheBlock) {
   open("a[bc\r\nd]ef");
   ASSERT_EQ(host().edit("^K^P"), State::Paused);
-  EXPECT_EQ(printed(), "bc\r\nd");
+  EXPECT_EQ(printed(), "bc\r\nd") << "the job is handed on while the editor waits";
 }
 
 TEST_F(BlockFiles, PrintBlockWithoutAUsableBlockPrintsTheWholeTextWithItsFinalCr) {
@@ -260,6 +257,7 @@ TEST_F(BlockFiles, PrintBlockWithoutAUsableBlockPrintsTheWholeTextWithItsFinalCr
       EXPECT_EQ(host().trimmed(0), "Printing");
       EXPECT_EQ(host().attribute(0, 0), kPromptColour);
     }), State::Finished);
+    host().machine().pc().dos.printer().endJob();  // no key wait follows a bare command
     EXPECT_EQ(printed(), "abc\r\ndef\r") << marked;
     std::filesystem::remove(dir / "lpt");
   }
