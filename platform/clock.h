@@ -31,7 +31,6 @@ class VirtualClock final : public Clock {
   uint64_t milliseconds() override { return now_; }
   void sleep(uint32_t ms) override { now_ += ms; }
   TimeOfDay timeOfDay() override;
-  void advance(uint64_t ms) { now_ += ms; }
 
  private:
   uint64_t now_;
