@@ -1,6 +1,7 @@
 #include "platform/video_bios.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/backend.h"
 
@@ -12,6 +13,7 @@ void VideoBios::setMode(uint8_t mode) {
   mode_ = mode;
   screen_.fill(geometry().segment, ' ', 0x07);
   row_ = column_ = 0;
+  scrolls_.lost = true;
 }
 
 void VideoBios::setCursor(uint8_t row, uint8_t column) {
@@ -31,6 +33,10 @@ void VideoBios::scroll(int direction, uint8_t lines, uint8_t attribute, ScreenRe
   if (rect.top > rect.bottom || rect.left > rect.right) return;
   int height = rect.bottom - rect.top + 1;
   if (lines == 0 || lines > height) lines = uint8_t(height);
+  if (scrolls_.count < RecordedScrolls::kKept)
+    scrolls_.kept[scrolls_.count++] = {direction * lines, attribute, rect};
+  else
+    scrolls_.lost = true;
   auto copyRow = [&](int to, int from) {
     for (int c = rect.left; c <= rect.right; ++c) {
       cell(uint8_t(to), uint8_t(c)) = cell(uint8_t(from), uint8_t(c));
@@ -96,6 +102,8 @@ void VideoBios::teletype(uint8_t character) {
     scrollUp(1, attribute, {0, 0, uint8_t(g.rows - 1), uint8_t(g.columns - 1)});
   }
 }
+
+RecordedScrolls VideoBios::takeScrolls() { return std::exchange(scrolls_, {}); }
 
 uint8_t VideoBios::readStatusPort() {
   status_ ^= 0x09;  // display-enable and vertical retrace bits

@@ -13,6 +13,22 @@ struct ScreenRect {
   uint8_t top, left, bottom, right;
 };
 
+// A scroll of the screen as the BIOS did it, for a display to repeat instead of redrawing.
+struct ScrollRecord {
+  int lines;  // up when positive, down when negative; the whole rectangle when it reaches its height
+  uint8_t attribute;
+  ScreenRect rect;
+};
+
+// The scrolls since a display last took them. A few are kept; beyond that, or once the
+// mode changed, only that some were lost, and the display redraws what differs.
+struct RecordedScrolls {
+  static constexpr int kKept = 8;
+  ScrollRecord kept[kKept];
+  int count = 0;
+  bool lost = false;
+};
+
 class VideoBios {
  public:
   VideoBios(ScreenMemory& screen, Backend& backend);
@@ -35,6 +51,9 @@ class VideoBios {
   // Teletype output: the bell sounds, CR, LF and BS move, others are written and advance.
   void teletype(uint8_t character);
 
+  // The scrolls recorded since the last call, which starts a new record.
+  RecordedScrolls takeScrolls();
+
   // The colour adapter's status port 3DAh: retrace bits toggle on every read.
   uint8_t readStatusPort();
 
@@ -48,6 +67,7 @@ class VideoBios {
   uint8_t mode_ = 3;
   uint8_t row_ = 0, column_ = 0;
   uint8_t status_ = 0;
+  RecordedScrolls scrolls_;
 };
 
 }  // namespace pc

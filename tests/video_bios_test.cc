@@ -108,5 +108,23 @@ TEST_F(VideoBiosTest, RetraceBitTogglesSoAWaitEnds) {
   EXPECT_NE(first, second);
 }
 
+TEST_F(VideoBiosTest, ScrollsAreRecordedForTheDisplayUntilTooMany) {
+  video.takeScrolls();  // the start-up mode's
+  video.scrollUp(1, 0x1E, {1, 0, 30, 79});
+  video.scrollDown(0, 0x07, {2, 0, 4, 79});
+  auto taken = video.takeScrolls();
+  ASSERT_EQ(taken.count, 2);
+  EXPECT_FALSE(taken.lost);
+  EXPECT_EQ(taken.kept[0].lines, 1);
+  EXPECT_EQ(taken.kept[0].attribute, 0x1E);
+  EXPECT_EQ(taken.kept[0].rect.bottom, 24) << "as clamped to the page";
+  EXPECT_EQ(taken.kept[1].lines, -3) << "zero lines clear the rectangle";
+  EXPECT_EQ(video.takeScrolls().count, 0) << "taking starts a new record";
+  for (int i = 0; i <= RecordedScrolls::kKept; ++i) video.scrollUp(1, 0x07, {0, 0, 24, 79});
+  EXPECT_TRUE(video.takeScrolls().lost);
+  video.setMode(3);
+  EXPECT_TRUE(video.takeScrolls().lost) << "a new mode is painted afresh";
+}
+
 }  // namespace
 }  // namespace pc

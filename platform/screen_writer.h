@@ -1,0 +1,88 @@
+// The bytes that bring a terminal from what it shows to the PC's visible page: a grid of
+// what the terminal holds, compared with screen memory, and the cheapest sequences for
+// what differs (scrolls repeated, insertions and deletions inside a row, erased tails).
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/attribute_colours.h"
+#include "platform/screen_memory.h"
+#include "platform/video_bios.h"
+
+namespace pc {
+
+struct TerminalTraits {
+  bool backColourErase = true;      // erased cells take the current background
+  bool lineFeedKeepsColumn = true;  // LF goes down only: no CR added by the tty
+};
+
+// What a present() shows: the page as screen memory holds it and the BIOS cursor.
+struct PageView {
+  TextGeometry geometry;
+  std::span<const uint8_t> memory;  // character and attribute per cell, row after row
+  ColourDepth depth;
+  int cursorRow = 0, cursorColumn = 0;
+  bool cursorVisible = true;
+  RecordedScrolls scrolls;  // done to the page since the last present
+};
+
+class ScreenWriter {
+ public:
+  // The terminal freshly taken over: contents unknown, cursor visible.
+  ScreenWriter(TerminalTraits traits, int rows, int columns);
+
+  // The terminal's new size; the next present() paints it all afresh.
+  void resize(int rows, int columns);
+  // The bytes to send, after which the terminal shows the page.
+  std::string present(const PageView& page);
+  // The bytes that give the terminal back: whole-screen scrolling, normal rendition, a
+  // visible cursor.
+  std::string leave() const;
+
+  // A cell as it looks: a blank shows its background only, unless reversed or underlined.
+  struct Cell {
+    char32_t glyph = 0;
+    CellStyle style;
+    bool known = false;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+  // What the terminal is known to hold and where it stands.
+  struct State {
+    std::vector<Cell> grid;        // shownRows x shownColumns
+    int row = -1, column = -1;     // -1 unknown; column == columns while a wrap is pending
+    std::optional<CellStyle> sgr;  // rendition in force
+    int top = -1, bottom = -1;     // scroll region; -1 unknown
+  };
+
+ private:
+  struct Target {
+    Cell look;        // to compare
+    CellStyle style;  // to draw with
+  };
+
+  void repaint(std::string& out, State& s, const std::vector<Target>& page) const;
+  void replay(std::string& out, State& s, const ScrollRecord& scroll, const PageView& page) const;
+  void writeRow(std::string& out, State& s, const std::vector<Target>& page, int row) const;
+  void writeCells(std::string& out, State& s, const std::vector<Target>& page, int row, int from,
+                  bool mayErase) const;
+  void moveTo(std::string& out, State& s, int row, int column) const;
+  void setStyle(std::string& out, State& s, const CellStyle& style) const;
+  void put(std::string& out, State& s, const Target& target, int row) const;
+  void eraseLine(std::string& out, State& s, const std::vector<Target>& page, int row, int column) const;
+  std::string horizontal(int from, int to) const;
+  std::optional<Cell> erased(const State& s) const;
+  bool fits(const State& s, const Target& target) const;
+  Cell& at(State& s, int row, int column) const { return s.grid[std::size_t(row) * shownColumns_ + column]; }
+
+  TerminalTraits traits_;
+  int rows_, columns_;                  // the terminal
+  int shownRows_ = 0, shownColumns_ = 0;  // the part of the page that fits it
+  bool fresh_ = true;                   // nothing known of what it shows
+  State state_;
+  bool cursorShown_ = true;
+};
+
+}  // namespace pc
