@@ -88,28 +88,59 @@ std::string ScreenWriter::present(const PageView& page) {
     }
   }
 
-  std::string out;
-  State s = state_;
+  std::string head;
+  State start = state_;
+  bool replayed = !fresh_ && !page.scrolls.lost;
   if (fresh_) {
-    s.grid.assign(targets.size(), Cell{});
-    repaint(out, s, targets);
+    start.grid.assign(targets.size(), Cell{});
+    repaint(head, start, targets);
     fresh_ = false;
-  } else if (!page.scrolls.lost) {
-    for (int i = 0; i < page.scrolls.count; ++i) replay(out, s, page.scrolls.kept[i], page);
   }
-
   int cursorRow = page.cursorRow, cursorColumn = page.cursorColumn;
   bool visible = page.cursorVisible && cursorRow < rows && cursorColumn < columns;
-  State inOrder = s;
-  std::string inOrderOut = out;
-  for (int r = 0; r < rows; ++r) writeRow(inOrderOut, inOrder, targets, r);
-  if (visible) moveTo(inOrderOut, inOrder, cursorRow, cursorColumn);
 
-  // The status row written from a saved cursor, which returns with its rendition.
+  // Scrolls, then the rows; the status row last or not at all when it waits for a saved cursor.
+  enum class Status { First, Last, Apart };
+  auto draw = [&](std::string& out, State& s, Status status) {
+    if (replayed)
+      for (int i = 0; i < page.scrolls.count; ++i) replay(out, s, page.scrolls.kept[i], page);
+    for (int r = status == Status::First ? 0 : 1; r < rows; ++r) writeRow(out, s, targets, r);
+    if (status == Status::Last && rows > 0) writeRow(out, s, targets, 0);
+  };
+  State best = start;
+  std::string bestOut = head;
+  draw(bestOut, best, Status::First);
+  if (visible) moveTo(bestOut, best, cursorRow, cursorColumn);
+  auto consider = [&](State& s, std::string& out) {
+    if (out.size() < bestOut.size()) {
+      best = std::move(s);
+      bestOut = std::move(out);
+    }
+  };
+
+  for (Status status : {Status::First, Status::Last}) {
+    if (!visible) break;
+    // The cursor saved where it passes its place, and restored with that rendition.
+    State saved = start;
+    std::string savedOut = head;
+    saved.mark = State::Mark{cursorRow, cursorColumn, false, std::nullopt};
+    markIfThere(savedOut, saved);
+    draw(savedOut, saved, status);
+    if (std::size_t at = savedOut.find('\0'); at != std::string::npos) {
+      savedOut.replace(at, 1, "\x1b" "7");
+      savedOut += "\x1b" "8";
+      saved.row = cursorRow;
+      saved.column = cursorColumn;
+      saved.sgr = saved.mark->sgr;
+      saved.mark.reset();
+      consider(saved, savedOut);
+    }
+  }
   if (visible && cursorRow != 0) {
-    State saved = s;
-    std::string savedOut = out;
-    for (int r = 1; r < rows; ++r) writeRow(savedOut, saved, targets, r);
+    // The status row written last from a saved cursor.
+    State saved = start;
+    std::string savedOut = head;
+    draw(savedOut, saved, Status::Apart);
     moveTo(savedOut, saved, cursorRow, cursorColumn);
     std::string status;
     State after = saved;
@@ -120,13 +151,10 @@ std::string ScreenWriter::present(const PageView& page) {
       after.column = saved.column;
       after.sgr = saved.sgr;
     }
-    if (savedOut.size() < inOrderOut.size()) {
-      inOrder = std::move(after);
-      inOrderOut = std::move(savedOut);
-    }
+    consider(after, savedOut);
   }
-  state_ = std::move(inOrder);
-  out = std::move(inOrderOut);
+  state_ = std::move(best);
+  std::string out = std::move(bestOut);
   if (visible != cursorShown_) {
     out += visible ? "\x1b[?25h" : "\x1b[?25l";
     cursorShown_ = visible;
@@ -187,10 +215,19 @@ void ScreenWriter::replay(std::string& out, State& s, const ScrollRecord& scroll
       !(s.sgr && s.sgr->background == fill.background && !s.sgr->reverse && !s.sgr->underline))
     setStyle(out, s, fill);
 
-  bool columnKnown = s.column >= 0 && s.column < columns_;
   std::string count = lines == 1 ? "" : number(lines);
+  // One line scrolls as well by a line feed on the bottom margin or a reverse one on the top.
+  State atMargin = s;
+  std::string toMargin;
+  moveTo(toMargin, atMargin, scroll.lines > 0 ? bottom : top,
+         atMargin.column >= 0 && atMargin.column < columns_ ? atMargin.column : 0);
+  bool byFeed = lines == 1 && toMargin.size() + (scroll.lines > 0 ? 1 : 2) < 3;
+  if (byFeed) {
+    s = std::move(atMargin);
+    out += toMargin;
+  }
   if (scroll.lines > 0) {
-    if (lines == 1 && s.row == bottom && columnKnown) {
+    if (byFeed) {
       out += "\n";
       if (!traits_.lineFeedKeepsColumn) s.column = 0;
     } else {
@@ -201,7 +238,7 @@ void ScreenWriter::replay(std::string& out, State& s, const ScrollRecord& scroll
     for (int r = bottom - lines + 1; r <= bottom; ++r)
       std::fill_n(&at(s, r, 0), shownColumns_, erased(s).value_or(Cell{}));
   } else {
-    out += lines == 1 && s.row == top && columnKnown ? std::string("\x1bM") : "\x1b[" + count + "T";
+    out += byFeed ? std::string("\x1bM") : "\x1b[" + count + "T";
     for (int r = bottom; r - lines >= top; --r)
       std::copy_n(&at(s, r - lines, 0), shownColumns_, &at(s, r, 0));
     for (int r = top; r < top + lines; ++r) std::fill_n(&at(s, r, 0), shownColumns_, erased(s).value_or(Cell{}));
@@ -322,6 +359,14 @@ void ScreenWriter::put(std::string& out, State& s, const Target& target, int row
   appendUtf8(out, target.look.glyph);
   at(s, row, s.column) = target.look;
   ++s.column;  // reaching columns_ leaves a wrap pending
+  markIfThere(out, s);
+}
+
+void ScreenWriter::markIfThere(std::string& out, State& s) const {
+  if (!s.mark || s.mark->placed || s.row != s.mark->row || s.column != s.mark->column) return;
+  out += '\0';
+  s.mark->placed = true;
+  s.mark->sgr = s.sgr;
 }
 
 std::string ScreenWriter::horizontal(int from, int to) const {
@@ -356,6 +401,7 @@ void ScreenWriter::moveTo(std::string& out, State& s, int row, int column) const
   out += best;
   s.row = row;
   s.column = column;
+  markIfThere(out, s);
 }
 
 }  // namespace pc

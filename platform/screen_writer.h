@@ -55,6 +55,13 @@ class ScreenWriter {
     int row = -1, column = -1;     // -1 unknown; column == columns while a wrap is pending
     std::optional<CellStyle> sgr;  // rendition in force
     int top = -1, bottom = -1;     // scroll region; -1 unknown
+    // Where the cursor is to be saved: a NUL in the output stands for the save once placed.
+    struct Mark {
+      int row, column;
+      bool placed = false;
+      std::optional<CellStyle> sgr;  // in force at the save
+    };
+    std::optional<Mark> mark;
   };
 
  private:
@@ -71,6 +78,7 @@ class ScreenWriter {
   void moveTo(std::string& out, State& s, int row, int column) const;
   void setStyle(std::string& out, State& s, const CellStyle& style) const;
   void put(std::string& out, State& s, const Target& target, int row) const;
+  void markIfThere(std::string& out, State& s) const;
   void eraseLine(std::string& out, State& s, const std::vector<Target>& page, int row, int column) const;
   std::string horizontal(int from, int to) const;
   std::optional<Cell> erased(const State& s) const;

@@ -90,8 +90,9 @@ TEST_F(ScreenWriterTest, WithoutBackColourEraseBlanksAreWritten) {
   PageView page{geometry, memory, depth, cursorRow, cursorColumn, true, {}};
   std::string blanks(kColumns, ' ');
   EXPECT_EQ(plain.present(page),
-            "\x1b[r\x1b[2J\x1b[0;37;40m" + blanks + "\n\rab" + std::string(8, ' ') + "\n\r" + blanks + "\n\r" + blanks +
-                "\x1b[2;3H");
+            "\x1b[r\x1b[2J\x1b[0;37;40m" + blanks + "\n\rab\x1b" "7" + std::string(8, ' ') + "\n\r" + blanks + "\n\r" +
+                blanks + "\x1b" "8")
+      << "the cursor saved where it passes its place";
 }
 
 TEST_F(ScreenWriterTest, EditsInsideARow) {
@@ -152,6 +153,28 @@ TEST_F(ScreenWriterTest, ScrollUpInARegionKeptBetweenPresents) {
   scroll(1, kText, text);
   put(3, 0, "five");
   EXPECT_EQ(present(), "\nfive\r") << "the region stays; a line feed on its bottom margin scrolls";
+}
+
+TEST_F(ScreenWriterTest, CursorSavedBeforeAScrollThatLeavesItInPlace) {
+  paint({"Line 1", "one", "two", "three"});
+  cursor(2, 2);
+  present();
+  scroll(1, kText, {1, 0, 3, kColumns - 1});
+  put(3, 0, "four");
+  put(0, 5, "2");
+  EXPECT_EQ(present(), "\x1b" "7\x1b[2;4r\x1b[S\x1b[6G2\x1b[4Hfour\x1b" "8");
+}
+
+TEST_F(ScreenWriterTest, ALineFeedScrollsFromJustAboveTheBottomMargin) {
+  paint({"status", "one", "two", "three"});
+  cursor(2, 2);
+  present();
+  ScreenRect text{1, 0, 3, kColumns - 1};
+  scroll(1, kText, text);
+  present();  // sets the region
+  scroll(1, kText, text);
+  put(3, 0, "four");
+  EXPECT_EQ(present(), "\x1b" "7\n\n\rfour\x1b" "8");
 }
 
 TEST_F(ScreenWriterTest, ScrollsAwayFromTheMargins) {
