@@ -42,6 +42,7 @@ class TerminalBackend final : public Backend {
     session_ = std::make_unique<TerminalSession>(
         depth_ != ColourDepth::None, [this] { return leftoverText(pc_->screen, pc_->video.mode()); });
     screen_ = std::make_unique<TerminalScreen>(depth_);
+    lastShownMs_ = clock_.milliseconds();
   }
 
   void detach() override {
@@ -62,6 +63,7 @@ class TerminalBackend final : public Backend {
       }
       receive(timeout);
     }
+    lastShownMs_ = clock_.milliseconds();
   }
 
   void pollKeys() override {

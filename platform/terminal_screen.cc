@@ -3,74 +3,57 @@
 // The curses function-like macros (move, erase, ...) would clash with C++ names.
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <termios.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 
-#include "platform/cp437.h"
+#include "platform/terminal_terminfo.h"
 
 namespace pc {
+namespace {
 
-TerminalScreen::TerminalScreen(ColourDepth depth)
-    : depth_(depth), pairs_(depth == ColourDepth::None ? 0 : COLOR_PAIRS) {}
-
-void TerminalScreen::invalidate() {
-  shown_.clear();
-  erase();
-  clearok(curscr, TRUE);
+TerminalTraits traitsOfTerminal() {
+  TerminalTraits traits;
+  traits.backColourErase = hasBackColourErase();
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) == 0)
+    traits.lineFeedKeepsColumn = !((modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR));
+  return traits;
 }
 
-void TerminalScreen::show(const Pc& pc) {
-  uint8_t mode = pc.video.mode();
-  if (mode != shownMode_) {
-    invalidate();
-    shownMode_ = mode;
-  }
-  auto g = TextGeometry::of(mode);
-  if (shown_.empty()) shown_.assign(std::size_t(g.rows) * g.columns, -1);
-  // The monochrome adapter's attributes, whatever colours the terminal has.
-  ColourDepth depth = mode == 7 ? ColourDepth::None : depth_;
-  int rows = std::min<int>(g.rows, LINES), columns = std::min<int>(g.columns, COLS);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      auto offset = uint16_t(r * g.bytesPerRow() + 2 * c);
-      uint8_t character = pc.screen.at(g.segment, offset);
-      uint8_t attribute = pc.screen.at(g.segment, uint16_t(offset + 1));
-      int& shown = shown_[std::size_t(r) * g.columns + c];
-      int now = character + 256 * attribute;
-      if (shown == now) continue;
-      draw(r, c, character, attribute, depth);
-      shown = now;
-    }
-  }
-  int row = pc.video.cursorRow(), column = pc.video.cursorColumn();
-  placeCursor(row, column, row < rows && column < columns);
+}  // namespace
+
+TerminalScreen::TerminalScreen(ColourDepth depth) : depth_(depth), writer_(traitsOfTerminal(), LINES, COLS) {
+  // Curses holds back the alternate screen and its other setup until a refresh; this
+  // one, of an empty screen, is its last.
   refresh();
 }
 
-void TerminalScreen::draw(int row, int column, uint8_t character, uint8_t attribute, ColourDepth depth) {
-  CellStyle style = cellStyle(attribute, depth);
-  wchar_t glyph[2] = {style.hidden ? L' ' : wchar_t(cp437ToUnicode(character)), L'\0'};
-  attr_t attributes = A_NORMAL;
-  if (style.bold) attributes |= A_BOLD;
-  if (style.underline) attributes |= A_UNDERLINE;
-  if (style.reverse) attributes |= A_REVERSE;
-  if (style.blink) attributes |= A_BLINK;
-  int pair = 0;
-  if (depth != ColourDepth::None) {
-    auto p = pairs_.of(style.foreground, style.background);
-    if (p.isNew) init_pair(short(p.number), short(style.foreground), short(style.background));
-    pair = p.number;
-  }
-  cchar_t cell;
-  setcchar(&cell, glyph, attributes, short(pair), nullptr);
-  mvadd_wch(row, column, &cell);
+TerminalScreen::~TerminalScreen() { send(writer_.leave()); }
+
+void TerminalScreen::invalidate() { writer_.resize(LINES, COLS); }
+
+void TerminalScreen::show(Pc& pc) {
+  uint8_t mode = pc.video.mode();
+  auto g = TextGeometry::of(mode);
+  PageView page{g,
+                pc.screen.adapter(g.segment),
+                mode == 7 ? ColourDepth::None : depth_,  // the monochrome adapter's attributes
+                pc.video.cursorRow(),
+                pc.video.cursorColumn(),
+                true,
+                pc.video.takeScrolls()};
+  send(writer_.present(page));
 }
 
-void TerminalScreen::placeCursor(int row, int column, bool visible) {
-  if (visible) move(row, column);
-  if (int(visible) != cursorVisible_) {
-    curs_set(visible ? 1 : 0);
-    cursorVisible_ = visible;
+void TerminalScreen::send(const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t written = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // a terminal gone is noticed on input
+    sent += std::size_t(written);
   }
 }
 

@@ -1,34 +1,35 @@
-// Screen memory shown on the curses screen. Only cells that changed since the last
-// showing are handed to curses, which then sends the terminal what differs.
+// Screen memory shown on the terminal: curses sets the terminal up, the screen writer
+// works out what to send, and each showing goes out in one write.
 #pragma once
-#include <cstdint>
-#include <vector>
+#include <string>
 
 #include "platform/attribute_colours.h"
 #include "platform/pc.h"
+#include "platform/screen_writer.h"
 
 namespace pc {
 
 class TerminalScreen {
  public:
-  // Needs the curses screen set up, with colours started when depth has any.
+  // Needs the curses screen set up; hands curses' own setup to the terminal first.
   explicit TerminalScreen(ColourDepth depth);
+  // Whole-screen scrolling, normal rendition and the cursor back, before curses ends.
+  ~TerminalScreen();
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
 
-  // The visible page of the current mode and the BIOS cursor; what does not fit the
-  // terminal is left out, and a cursor outside it is hidden.
-  void show(const Pc& pc);
-  // The next show() paints the whole terminal afresh, as after a resize.
+  // The visible page of the current mode and the BIOS cursor, taking the scrolls the
+  // BIOS recorded; what does not fit the terminal is left out, and a cursor outside it
+  // is hidden.
+  void show(Pc& pc);
+  // The terminal has a new size (curses knows it): the next show() paints it afresh.
   void invalidate();
 
  private:
-  void draw(int row, int column, uint8_t character, uint8_t attribute, ColourDepth depth);
-  void placeCursor(int row, int column, bool visible);
+  static void send(const std::string& bytes);
 
   ColourDepth depth_;
-  ColourPairs pairs_;
-  std::vector<int> shown_;  // character + 256 * attribute per cell; -1 when not shown
-  int shownMode_ = -1;
-  int cursorVisible_ = -1;  // as last set; -1 before the first show
+  ScreenWriter writer_;
 };
 
 }  // namespace pc

@@ -43,8 +43,10 @@ bool hasAlternateScreen() {
   return value && *value;
 }
 
+bool hasBackColourErase() { return tigetflag("bce") > 0; }
+
 std::string resetSequence() {
-  std::string out = "\x18";
+  std::string out = "\x18\x1b[r";
   sink = &out;
   for (const char* name : {"sgr0", "op", "cnorm", "rmcup"})
     if (const char* value = capability(name)) tputs(value, 1, appendToSink);
