@@ -67,7 +67,7 @@ void ScreenWriter::resize(int rows, int columns) {
   state_.row = state_.column = state_.top = state_.bottom = -1;
 }
 
-std::string ScreenWriter::leave() const { return "\x1b[r\x1b[m\x1b[?25h"; }
+std::string_view ScreenWriter::leave() { return "\x1b[r\x1b[m\x1b[?25h"; }
 
 std::string ScreenWriter::present(const PageView& page) {
   int rows = std::min<int>(page.geometry.rows, rows_), columns = std::min<int>(page.geometry.columns, columns_);

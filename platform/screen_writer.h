@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/attribute_colours.h"
@@ -40,7 +41,7 @@ class ScreenWriter {
   std::string present(const PageView& page);
   // The bytes that give the terminal back: whole-screen scrolling, normal rendition, a
   // visible cursor.
-  std::string leave() const;
+  static std::string_view leave();
 
   // A cell as it looks: a blank shows its background only, unless reversed or underlined.
   struct Cell {

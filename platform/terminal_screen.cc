@@ -30,8 +30,6 @@ TerminalScreen::TerminalScreen(ColourDepth depth) : depth_(depth), writer_(trait
   refresh();
 }
 
-TerminalScreen::~TerminalScreen() { send(writer_.leave()); }
-
 void TerminalScreen::invalidate() { writer_.resize(LINES, COLS); }
 
 void TerminalScreen::show(Pc& pc) {

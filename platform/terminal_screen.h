@@ -13,8 +13,6 @@ class TerminalScreen {
  public:
   // Needs the curses screen set up; hands curses' own setup to the terminal first.
   explicit TerminalScreen(ColourDepth depth);
-  // Whole-screen scrolling, normal rendition and the cursor back, before curses ends.
-  ~TerminalScreen();
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 

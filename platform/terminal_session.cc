@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/screen_writer.h"
 #include "platform/terminal_terminfo.h"
 
 namespace pc {
@@ -172,6 +173,9 @@ void TerminalSession::end() {
     text = leftover_();
   } catch (...) {
   }
+  std::string_view drawn = ScreenWriter::leave();
+  ssize_t written = write(STDOUT_FILENO, drawn.data(), drawn.size());
+  (void)written;
   endwin();
   rescue.armed = 0;
   restoreHandlers();

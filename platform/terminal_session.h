@@ -18,7 +18,8 @@ class TerminalSession {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // Leaves the alternate screen, prints the leftover text there, and puts back the tty
+  // Undoes the drawing's scroll region, rendition and hidden cursor, leaves the
+  // alternate screen, prints the leftover text there, and puts back the tty
   // modes and signal handlers. Also run when an exception or exit() ends the program.
   void end();
 
