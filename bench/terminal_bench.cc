@@ -105,7 +105,8 @@ bool quit(PtySession& session) {
   keyBytes(session, kCtrlK);
   session.send(kCtrlQ);
   std::string asked = session.settle(kQuietMs, kKeyCapMs);
-  if (asked.find("Save it?") != std::string::npos) session.send("n");
+  // Only the cells that changed are sent, so look for the end of the question alone.
+  if (asked.find("(Y/N)") != std::string::npos) session.send("n");
   if (session.waitForExit(kKeyCapMs)) return true;
   std::fprintf(stderr, "kestrel_terminal_bench: the editor did not leave; it is stopped\n");
   return false;

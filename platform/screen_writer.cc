@@ -92,7 +92,7 @@ std::string ScreenWriter::present(const PageView& page) {
   State start = state_;
   bool replayed = !fresh_ && !page.scrolls.lost;
   if (fresh_) {
-    start.grid.assign(targets.size(), Cell{});
+    start.grid.assign(rows, columns);
     repaint(head, start, targets);
     fresh_ = false;
   }
@@ -193,7 +193,7 @@ void ScreenWriter::repaint(std::string& out, State& s, const std::vector<Target>
     setStyle(out, s, CellStyle{});
   }
   out += "\x1b[2J";
-  std::fill(s.grid.begin(), s.grid.end(), erased(s).value_or(Cell{}));
+  s.grid.fill(erased(s).value_or(Cell{}));
 }
 
 void ScreenWriter::replay(std::string& out, State& s, const ScrollRecord& scroll, const PageView& page) const {
@@ -234,13 +234,13 @@ void ScreenWriter::replay(std::string& out, State& s, const ScrollRecord& scroll
       out += "\x1b[" + count + "S";
     }
     for (int r = top; r + lines <= bottom; ++r)
-      std::copy_n(&at(s, r + lines, 0), shownColumns_, &at(s, r, 0));
+      std::copy_n(s.grid.row(r + lines), shownColumns_, &at(s, r, 0));
     for (int r = bottom - lines + 1; r <= bottom; ++r)
       std::fill_n(&at(s, r, 0), shownColumns_, erased(s).value_or(Cell{}));
   } else {
     out += byFeed ? std::string("\x1bM") : "\x1b[" + count + "T";
     for (int r = bottom; r - lines >= top; --r)
-      std::copy_n(&at(s, r - lines, 0), shownColumns_, &at(s, r, 0));
+      std::copy_n(s.grid.row(r - lines), shownColumns_, &at(s, r, 0));
     for (int r = top; r < top + lines; ++r) std::fill_n(&at(s, r, 0), shownColumns_, erased(s).value_or(Cell{}));
   }
 }
@@ -250,7 +250,7 @@ void ScreenWriter::writeRow(std::string& out, State& s, const std::vector<Target
   const Target* wanted = &page[std::size_t(row) * columns];
   int first = -1, last = -1;
   for (int c = 0; c < columns; ++c)
-    if (!(at(s, row, c) == wanted[c].look)) {
+    if (!(look(s, row, c) == wanted[c].look)) {
       if (first < 0) first = c;
       last = c;
     }
@@ -291,7 +291,7 @@ void ScreenWriter::writeCells(std::string& out, State& s, const std::vector<Targ
   int columns = shownColumns_;
   const Target* wanted = &page[std::size_t(row) * columns];
   for (int c = from; c < columns; ++c) {
-    if (at(s, row, c) == wanted[c].look) continue;
+    if (look(s, row, c) == wanted[c].look) continue;
 
     const Cell& blank = wanted[c].look;
     bool blankTail = mayErase && isPlainBlank(blank) &&

@@ -2,7 +2,9 @@
 // what the terminal holds, compared with screen memory, and the cheapest sequences for
 // what differs (scrolls repeated, insertions and deletions inside a row, erased tails).
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,9 +52,30 @@ class ScreenWriter {
     bool known = false;
     friend bool operator==(const Cell&, const Cell&) = default;
   };
+  // The shown cells, row by row. Copies of a state share their rows until one writes to a
+  // row, so trying several ways of sending a change copies only the rows it changes.
+  class Grid {
+   public:
+    void assign(int rows, int columns) {
+      rows_.clear();
+      for (int r = 0; r < rows; ++r) rows_.push_back(std::make_shared<std::vector<Cell>>(std::size_t(columns)));
+    }
+    const Cell* row(int r) const { return rows_[std::size_t(r)]->data(); }
+    Cell* writableRow(int r) {
+      auto& shared = rows_[std::size_t(r)];
+      if (shared.use_count() > 1) shared = std::make_shared<std::vector<Cell>>(*shared);
+      return shared->data();
+    }
+    void fill(const Cell& cell) {
+      for (int r = 0; r < int(rows_.size()); ++r) std::fill_n(writableRow(r), rows_[std::size_t(r)]->size(), cell);
+    }
+
+   private:
+    std::vector<std::shared_ptr<std::vector<Cell>>> rows_;
+  };
   // What the terminal is known to hold and where it stands.
   struct State {
-    std::vector<Cell> grid;        // shownRows x shownColumns
+    Grid grid;                     // shownRows x shownColumns
     int row = -1, column = -1;     // -1 unknown; column == columns while a wrap is pending
     std::optional<CellStyle> sgr;  // rendition in force
     int top = -1, bottom = -1;     // scroll region; -1 unknown
@@ -84,7 +107,8 @@ class ScreenWriter {
   std::string horizontal(int from, int to) const;
   std::optional<Cell> erased(const State& s) const;
   bool fits(const State& s, const Target& target) const;
-  Cell& at(State& s, int row, int column) const { return s.grid[std::size_t(row) * shownColumns_ + column]; }
+  Cell& at(State& s, int row, int column) const { return s.grid.writableRow(row)[column]; }
+  const Cell& look(const State& s, int row, int column) const { return s.grid.row(row)[column]; }
 
   TerminalTraits traits_;
   int rows_, columns_;                  // the terminal
