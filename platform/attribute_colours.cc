@@ -48,14 +48,4 @@ CellStyle cellStyle(uint8_t attribute, ColourDepth depth) {
   return style;
 }
 
-ColourPairs::Pair ColourPairs::of(int foreground, int background) {
-  if (foreground < 0 && background < 0) return {0, false};
-  auto key = std::make_pair(foreground, background);
-  if (auto it = numbers_.find(key); it != numbers_.end()) return {it->second, false};
-  int next = int(numbers_.size()) + 1;
-  if (next >= available_) return {0, false};
-  numbers_.emplace(key, next);
-  return {next, true};
-}
-
 }  // namespace pc

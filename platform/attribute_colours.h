@@ -2,7 +2,6 @@
 // on a display without colours the monochrome adapter's underline, bright and reverse.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <utility>
 
 namespace pc {
@@ -28,23 +27,5 @@ struct CellStyle {
 };
 
 CellStyle cellStyle(uint8_t attribute, ColourDepth depth);
-
-// Colour pairs handed out as the colour combinations are first used, from pair 1 on.
-// Pair 0 stands for the terminal's default colours, and for any combination that comes
-// after the terminal's pairs are used up.
-class ColourPairs {
- public:
-  explicit ColourPairs(int available) : available_(available) {}
-
-  struct Pair {
-    int number;
-    bool isNew;  // the terminal still has to be told its colours
-  };
-  Pair of(int foreground, int background);
-
- private:
-  int available_;
-  std::map<std::pair<int, int>, int> numbers_;
-};
 
 }  // namespace pc

@@ -74,22 +74,5 @@ TEST(AttributeColours, DepthFollowsTheTerminalUnlessNoColourIsSet) {
   EXPECT_EQ(colourDepthOf(256, ""), ColourDepth::Sixteen) << "an empty NO_COLOR does not count";
 }
 
-TEST(ColourPairs, HandedOutOnFirstUseAndKept) {
-  ColourPairs pairs(4);
-  auto first = pairs.of(7, 0);
-  EXPECT_EQ(first.number, 1);
-  EXPECT_TRUE(first.isNew);
-  EXPECT_EQ(pairs.of(11, 4).number, 2);
-  auto again = pairs.of(7, 0);
-  EXPECT_EQ(again.number, 1);
-  EXPECT_FALSE(again.isNew);
-  EXPECT_EQ(pairs.of(0, 7).number, 3);
-  auto over = pairs.of(1, 2);
-  EXPECT_EQ(over.number, 0) << "pair 4 does not exist on a terminal with 4 pairs";
-  EXPECT_FALSE(over.isNew);
-  EXPECT_EQ(pairs.of(-1, -1).number, 0) << "default colours need no pair";
-  EXPECT_EQ(pairs.of(11, 4).number, 2);
-}
-
 }  // namespace
 }  // namespace pc
