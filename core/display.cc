@@ -258,12 +258,13 @@ void ShowCursorLine() {
     return;
   }
   if (w.CurrentLine < w.TopLine) {
-    int d = 0;  // counted only as far as the choice below needs
-    for (Position p = w.TopLine; p > w.CurrentLine && d < 3;) {
-      auto prev = PrevLineStart(p);
-      if (!prev) break;
-      p = *prev;
-      ++d;
+    // Counted forward, as stepping back misses the second line after a bare LF first line;
+    // only as far as the choice below needs.
+    int d = 0;
+    for (Position p = w.CurrentLine; p < w.TopLine && d < 3; ++d) {
+      auto next = NextLineStart(p);
+      if (!next) break;
+      p = *next;
     }
     w.TopLine = w.CurrentLine;
     w.CursorRow = 1;
@@ -280,8 +281,8 @@ void ShowCursorLine() {
     }
     return;
   }
-  uint16_t r = 1;  // only counted as far as the choice below needs
-  for (Position p = w.TopLine; p < w.CurrentLine && r <= 2 * height + 1;) {
+  uint16_t r = 1;
+  for (Position p = w.TopLine; p < w.CurrentLine;) {
     auto next = NextLineStart(p);
     if (!next) break;
     p = *next;
@@ -311,9 +312,7 @@ void ShowCursorLine() {
     return;
   }
   // A jump: the cursor's line comes to row H - 1.
-  Position top = w.CurrentLine;
-  for (int i = 0; i < height - 2; ++i) top = PrevLineStart(top).value_or(top);
-  w.TopLine = top;
+  for (int i = (r - 1) - (height - 2); i > 0; --i) w.TopLine = NextLineStart(w.TopLine).value_or(w.TopLine);
   MarkAllPending();
   w.CursorRowStale = 0xFF;
   ShowCursorLine();

@@ -91,6 +91,55 @@ TEST(ShowCursorLine, JumpsPutTheCursorLineOnTheSecondLastRow) {
   });
 }
 
+// A text whose first line is a bare LF: stepping back over lines finds no start for the
+// second line, so the view is counted forward from the top. The cursor starts on line 2
+// or 3, so that line 1 is never stored (a store would give it a CR).
+class BareLineFeedFirst : public ::testing::Test {
+ protected:
+  BareLineFeedFirst() : host(text()) {}
+  void startOnLine(int n) { host.control.CursorOffset = uint16_t(n == 2 ? 1 : 9); }
+  static std::string text() {
+    std::string t = "\n";
+    for (int i = 2; i <= 40; ++i) t += "line " + std::to_string(i) + "\r\n";
+    return t;
+  }
+  static Position lineStart(int n) {
+    Position p = wa().textStart();
+    for (int i = 1; i < n; ++i) p = NextLineStart(p).value();
+    return p;
+  }
+  CoreHost host;
+};
+
+TEST_F(BareLineFeedFirst, AJumpToTheLastCursorRowWithEveryRowPending) {
+  startOnLine(2);
+  ASSERT_EQ(host.command([&] {
+    MarkAllPending();
+    GotoPosition(lineStart(23));
+    FinishScreen();
+    EXPECT_EQ(wa().CursorRow, 22);
+    EXPECT_EQ(host.trimmed(1), "line 2");
+    EXPECT_EQ(host.trimmed(22), "line 23");
+  }), State::Finished);
+}
+
+TEST_F(BareLineFeedFirst, MovingUpTwoLinesToTheFirstShowsTheLineBetween) {
+  startOnLine(3);
+  host.command([&] {
+    wa().TopLine = lineStart(3);
+    GotoPosition(lineStart(3));
+    RedrawAll();
+    FinishScreen();
+    EXPECT_EQ(host.trimmed(1), "line 3");
+    GotoPosition(wa().textStart());
+    FinishScreen();
+    EXPECT_EQ(wa().CursorRow, 1);
+    EXPECT_EQ(host.trimmed(1), "");
+    EXPECT_EQ(host.trimmed(2), "line 2");
+    EXPECT_EQ(host.trimmed(3), "line 3");
+  });
+}
+
 TEST(StatusLine, ShowsModesAndTheNameWhereTheWindowHasRoom) {
   struct Case { uint8_t mode; uint16_t flags; std::vector<std::pair<int, std::string>> shown, absent; };
   const Case cases[] = {
