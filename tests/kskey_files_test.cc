@@ -256,6 +256,26 @@ TEST_F(KskeyFilesTest, RefusalsWarnAndLeaveEveryFileAsItWas) {
   }
 }
 
+TEST_F(KskeyFilesTest, ATypedOperatorIsStoredEvenWhenTheUserIsThenRefused) {
+  const std::string knownKey = "AB\r\n" + std::string(100, 'q') + "\r\n";
+  struct Case {
+    const char* what;
+    std::string input;
+    int code;
+    std::string warning;
+  };
+  for (const Case& c : {Case{"empty user", "op\n\n", 10, "User callsign missing."},
+                        Case{"known user", "op\nab\n", 20, "AB Already exist in KESTREL.KEY"}}) {
+    SCOPED_TRACE(c.what);
+    clear();
+    dir.write("KESTREL.KEY", knownKey);
+    Outcome run = kskey(c.input);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(run.output, kBanner + kAskOperator + kAskUser + Warning(c.code, c.warning));
+    EXPECT_EQ(files(), (std::map<std::string, std::string>{{"KESTREL.KEY", knownKey}, {"KSKEY.CTL", kOperatorOP}}));
+  }
+}
+
 TEST_F(KskeyFilesTest, AnOperatorFileThatCannotBeOpenedForWritingOrHoldsNoRecordMakesTheRunAsk) {
   struct Case {
     const char* what;
