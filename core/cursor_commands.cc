@@ -99,7 +99,10 @@ void WordRight() {
         break;
       }
     }
-    if (!hasNextLine()) return;
+    if (!hasNextLine()) {
+      ShowCursorColumn();  // it may stand in column 0 of a line passed into
+      return;
+    }
     EnterLine(nextLineAfterStore());
     w.CursorColumn = 0;
     c = 0;

@@ -218,6 +218,16 @@ TEST_F(CursorWindow, FarRightColumnsShiftTheWindow) {
   EXPECT_EQ(s.trimmed(2), "abc");
 }
 
+// Run out of lines after passing into a blank last line, the cursor shows in its column 0.
+TEST_F(CursorWindow, WordRightIntoABlankLastLineShowsTheCursorInColumnOne) {
+  open("abc\r\n", repeated("<Right>", 30) + "^F");
+  EXPECT_EQ(shownPosition(s.row(0)), (ShownPosition{2, 1}));
+  EXPECT_EQ(s.cursor(), std::make_pair(2, 0));
+  s.type("Q");
+  EXPECT_EQ(s.trimmed(2), "Q");
+  EXPECT_EQ(s.cursor(), std::make_pair(2, 1));
+}
+
 // GotoPosition with a position beyond the text: the cursor goes after the last character.
 TEST(CursorPlacement, APositionBeyondTheTextGoesToTheEndOfTheLastLine) {
   core::CoreHost core("abc\r\nxyz", 3, kCoreAreaSize);
