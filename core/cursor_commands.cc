@@ -141,12 +141,8 @@ void ScrollUp() {
 void ScrollDown() {
   WorkArea& w = wa();
   StoreLine();
-  Position bottom = w.TopLine;  // the line on row H
-  for (int i = 0; i < w.TextHeight - 1; ++i) {
-    auto next = NextLineStart(bottom);
-    if (!next) return;
-    bottom = *next;
-  }
+  // The line on row H; on a text ending above it, the last line, and the window stays.
+  Position bottom = linesForward(w.TopLine, w.TextHeight - 1);
   Position start = w.CurrentLine;
   MoveToLine(bottom);
   StoreLine();

@@ -180,6 +180,15 @@ TEST_F(CursorWindow, ScrollUpKeepsTheCursorsLineWhenTheLineAboveShrinks) {
   EXPECT_NE(saved.find("\r\nL22\r\nXL23\r\nL24\r\n"), std::string::npos) << saved;
 }
 
+// The window cannot scroll, yet the last line is still visited on the way and stored.
+TEST_F(CursorWindow, ScrollDownOnATextEndingInsideTheWindowVisitsTheLastLine) {
+  open("abc\r\ndef   ", "^Z");
+  EXPECT_EQ(s.trimmed(1), "abc");
+  EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
+  ASSERT_EQ(s.type("^K^D"), State::Finished);
+  EXPECT_EQ(s.dir().read("t.txt"), "abc\r\ndef\x1A");
+}
+
 TEST_F(CursorWindow, PageDownKeepsTheOldBottomRowInView) {
   open(numberedLines(60), "");
   EXPECT_EQ(s.trimmed(23), "L23");
