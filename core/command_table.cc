@@ -17,7 +17,7 @@ void NoOp() {}
 
 using Routine = void (*)();
 
-// Slots whose commands are not built yet run the do-nothing routine.
+// The unbound slots have no routine of their own: theirs does nothing, like value 63.
 constexpr Routine kRoutines[kSlotCount + 1] = {
     NewLine,
     CharLeft,
