@@ -336,11 +336,16 @@ void UpdateStatusLine() {
     const char* name = reinterpret_cast<const char*>(w.Control.FileNameBuffer.address());
     if (width >= 55 && name && name[0]) {
       PlaceCursor(0, 42);
-      PutChar(UpperCase(uint8_t(name[0])));
+      // Host names outgrow DOS's: the name stops at the row's end instead of wrapping into the text.
+      int room = width + 1 - 42;
+      auto put = [&room](uint8_t c) {
+        if (room-- > 0) PutChar(c);
+      };
+      put(UpperCase(uint8_t(name[0])));
       if (name[1]) {
-        PutChar(uint8_t(name[1]));
+        put(uint8_t(name[1]));
         const char* base = std::strrchr(name, '\\');
-        PutTextUpper(base ? base + 1 : name + 2);
+        for (const char* c = base ? base + 1 : name + 2; *c; ++c) put(UpperCase(uint8_t(*c)));
       }
     }
     label(6, "Line ");

@@ -161,6 +161,15 @@ TEST(StatusLine, ShowsModesAndTheNameWhereTheWindowHasRoom) {
   }
 }
 
+TEST(StatusLine, ANameLongerThanTheRowStopsAtItsEnd) {
+  CoreHost host("first\r\nsecond\r\n");
+  char name[72] = "C:\\DIR\\a_very_long_file_name_that_goes_on_and_on_and_on.txt";
+  host.control.FileNameBuffer = FarPtr::to(name);
+  host.edit();
+  EXPECT_EQ(host.row(0).substr(42), "C:A_VERY_LONG_FILE_NAME_THAT_GOES_ON_A");
+  EXPECT_EQ(host.trimmed(1), "first") << "the text row below keeps its line";
+}
+
 TEST(StatusLine, KeepsOldNumbersWhileKeysAreTypedAhead) {
   CoreHost host("text");
   host.edit();
