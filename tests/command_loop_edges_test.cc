@@ -97,3 +97,19 @@ TEST(CommandLoopEdges, AResumedEditLeavesTheScreenAndCursorAlone) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+TEST(CommandLoopEdges, AMessageLeftOnTheRowStaysUntilTheNextKey) {
+  std::string line = std::string(100, 'x') + "\r\n";
+  CoreHost host(line + line + line + line + line + line, 3, uint16_t(kTextOffset + 1100));
+  ASSERT_EQ(host.edit("a<Down>"), State::Paused);
+  EXPECT_EQ(host.trimmed(0).substr(0, 9), "WARNING: ");
+  EXPECT_EQ(host.attribute(0, 0), 0x70);
+  ASSERT_EQ(host.type("<Up>"), State::Paused);
+  EXPECT_EQ(host.row(0).substr(6, 5), "Line ");
+}
+
+}  // namespace
+}  // namespace core
