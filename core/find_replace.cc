@@ -213,6 +213,9 @@ Occurrence visit(Occurrence o) {
   }
 }
 
+// Where a search leaves the cursor: p as a returned position, which follows a break too.
+void land(Position p) { visit({p, p}); }
+
 // Four pauses, looking for a key before each; true when one is waiting.
 bool keyWithinPauses() {
   for (int i = 0; i < kPausesPerPlace; ++i) {
@@ -289,10 +292,10 @@ void runSearch() {
     Position next = options & kReplaceMode ? replaceStep(*found) : returnedPosition(*found);
     // An empty search string is found again where it was, so a range acts on it once.
     bool more = wholeRange ? w.FindText.length != 0 : --w.RepeatCount != 0;
-    if (!more) return moveTo(next);
+    if (!more) return land(next);
     start = next;
   }
-  moveTo(std::clamp(w.SearchPosition, w.textStart(), Position(w.textEnd() - 1)));
+  land(std::clamp(w.SearchPosition, w.textStart(), Position(w.textEnd() - 1)));
   if (wholeRange) return;
   FinishAndOpenPromptRow();
   SayMessage("Search string not found");

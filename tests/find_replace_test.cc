@@ -426,6 +426,25 @@ TEST(FindReplace, ALineBrokenOnTheWayStillGetsItsReplacements) {
                              std::string(28, 'x') + "ABC" + std::string(18, 'x') + "\r\nABC");
 }
 
+// A find that ends in a line too long for the LineBuffer breaks it on arrival; the cursor
+// still ends right after the occurrence, or on it going backward.
+TEST(FindReplace, AFindEndingInALineBrokenOnArrivalEndsAtTheOccurrence) {
+  struct Case {
+    const char* options;
+    uint16_t column;
+  };
+  for (Case c : {Case{"", 40}, Case{"B", 38}}) {
+    CoreHost host("start\r\n" + std::string(280, 'x') + "ab" + std::string(20, 'y') + "\r\nend");
+    host.control.CursorOffset = c.options[0] ? 312 : 0;  // backward from the last line
+    ASSERT_EQ(host.edit(findKeys("ab", c.options)), State::Paused);
+    EXPECT_EQ(host.trimmed(0), "Line too long - CR inserted. Press <ESC>");
+    ASSERT_EQ(host.type("<Esc>"), State::Paused);
+    EXPECT_EQ(CoreHost::coreText().substr(7, 244), std::string(242, 'x') + "\r\n") << c.options;
+    EXPECT_EQ(wa().CurrentLine - wa().textStart(), 7 + 244) << c.options;
+    EXPECT_EQ(wa().CursorColumn, c.column) << c.options;
+  }
+}
+
 // A line visited by the search is not stored on the way, so the blanks at its end stay
 // and an occurrence among them is replaced where it is.
 TEST(FindReplace, TrailingBlanksOfVisitedLinesStayInPlace) {
