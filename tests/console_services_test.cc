@@ -74,6 +74,44 @@ TEST(PutChar, WrapsAndScrollsInsideTheConsoleWindow) {
   EXPECT_EQ(host.backend().bells(), 1);
 }
 
+TEST(ScreenRows, RemovedAndOpenedAtTheCursorRowWithTheBottomRowOnlyCleared) {
+  CoreHost host;
+  host.command([&] {
+    SelectColour(2);
+    for (uint8_t r = 19; r <= 23; ++r) {
+      SetCursor(r, 0);
+      PutText(("row " + std::to_string(r)).c_str());
+    }
+    SelectColour(1);
+    SetCursor(21, 5);
+    RemoveScreenRow();
+    EXPECT_EQ(host.trimmed(20), "row 20");
+    EXPECT_EQ(host.trimmed(21), "row 22");
+    EXPECT_EQ(host.trimmed(22), "row 23");
+    EXPECT_EQ(host.trimmed(23), "");
+    EXPECT_EQ(host.attribute(23, 0), 0x1E) << "the uncovered row in the current colour";
+    auto& video = pc::machine().video;
+    EXPECT_EQ(video.cursorRow(), 21) << "the cursor stays";
+    EXPECT_EQ(video.cursorColumn(), 5);
+    SetCursor(20, 0);
+    OpenScreenRow();
+    EXPECT_EQ(host.trimmed(19), "row 19");
+    EXPECT_EQ(host.trimmed(20), "");
+    EXPECT_EQ(host.trimmed(21), "row 20");
+    EXPECT_EQ(host.trimmed(23), "row 23");
+    SetCursor(23, 0);
+    OpenScreenRow();
+    EXPECT_EQ(host.trimmed(23), "") << "on the bottom row only that row is cleared";
+    EXPECT_EQ(host.trimmed(22), "row 22");
+    SelectColour(2);
+    PutText("x");
+    RemoveScreenRow();
+    EXPECT_EQ(host.trimmed(23), "");
+    EXPECT_EQ(host.attribute(23, 0), 0x70);
+    EXPECT_EQ(host.trimmed(22), "row 22");
+  });
+}
+
 TEST(FormatNumber, RightAlignsInTheWidthAndNeverCuts) {
   CoreHost host;
   struct Case { uint32_t value; uint8_t width; const char* text; };
