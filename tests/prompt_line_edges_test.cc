@@ -67,3 +67,25 @@ TEST(PromptInputKeys, ErasedCellsTakeThePromptColour) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+TEST(PromptQuestions, AreNotAnsweredFromTheKeyQueue) {
+  for (bool yesNo : {false, true}) {
+    CoreHost host;
+    std::strcpy(reinterpret_cast<char*>(host.control.KeyQueue.address()), "y\x1B");
+    ASSERT_EQ(host.command([yesNo] {
+      FinishAndOpenPromptRow();
+      if (yesNo) {
+        ConfirmYesNo();
+      } else {
+        WaitForEscape();
+      }
+    }), CoreHost::State::Paused) << yesNo;
+    EXPECT_STREQ(reinterpret_cast<const char*>(host.control.KeyQueue.address()), "y\x1B");
+  }
+}
+
+}  // namespace
+}  // namespace core
