@@ -161,6 +161,28 @@ TEST(StatusLine, ShowsModesAndTheNameWhereTheWindowHasRoom) {
   }
 }
 
+TEST(StatusLine, NumbersAreLeftAlignedAndAShorterOneClearsTheLongerOne) {
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += std::string(120, 'w') + "\r\n";
+  CoreHost host(text);
+  host.control.ModeFlags = kTabMode;
+  host.control.CursorOffset = 11 * 122 + 100;
+  auto status = [](std::string line, std::string column) {
+    std::string row(80, ' ');
+    for (auto [at, field] : {std::pair{6, "Line " + line}, {16, "Col " + column}, {38, std::string("Tab")},
+                             {42, std::string("C:TEST.TXT")}})
+      row.replace(std::size_t(at), field.size(), field);
+    return row;
+  };
+  ASSERT_EQ(host.edit(), State::Paused);
+  EXPECT_EQ(host.row(0), status("12", "101"));
+  ASSERT_EQ(host.type("^Q^R"), State::Paused);
+  EXPECT_EQ(host.row(0), status("1", "1"));
+  for (int c = 0; c < 80; ++c) ASSERT_EQ(host.attribute(0, c), kStatus) << c;
+  EXPECT_EQ(host.machine().pc().video.cursorRow(), 1) << "the cursor back in the text";
+  EXPECT_EQ(host.machine().pc().video.cursorColumn(), 0);
+}
+
 TEST(StatusLine, ANameLongerThanTheRowStopsAtItsEnd) {
   CoreHost host("first\r\nsecond\r\n");
   char name[72] = "C:\\DIR\\a_very_long_file_name_that_goes_on_and_on_and_on.txt";
