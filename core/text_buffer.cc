@@ -201,9 +201,11 @@ void StoreLine(int endColumn) {
   for (int c = 0; c <= endColumn; ++c) {
     if (w.LineBlockBegin == c) w.Control.BlockBegin = out;
     if (w.LineBlockEnd == c) w.Control.BlockEnd = out;
-    if (w.LineBuffer[c] != kTabFill) w.at(out++) = w.LineBuffer[c];
+    if (c < endColumn && w.LineBuffer[c] != kTabFill) w.at(out++) = w.LineBuffer[c];
   }
-  w.at(Position(out - 1)) = 0x0D;
+  // The CR takes column E's place, which lies past the LineBuffer when a line too long
+  // for it could not be broken.
+  w.at(out) = 0x0D;
 }
 
 void InsertColumn(int column) {

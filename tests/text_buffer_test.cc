@@ -85,6 +85,20 @@ TEST(LoadLine, LinesOfUpTo248ColumnsFitAndLongerOnesAreBroken) {
   EXPECT_EQ(wa().LoadedLength, 243);
 }
 
+TEST(LoadLine, ALineTooLongThatCannotBeBrokenKeepsEveryByteWhenLeft) {
+  std::string line;
+  for (int i = 0; i < 300; ++i) line += char('A' + i % 26);
+  // One byte free once the line end is appended: the break needs two.
+  CoreHost host(line + "\r\nZ", 3, uint16_t(kTextOffset + line.size() + 4 + 2));
+  ASSERT_EQ(host.edit(), State::Paused);
+  EXPECT_EQ(host.trimmed(0), "Line too long - CR inserted. Press <ESC>");
+  host.type("<Esc>");
+  EXPECT_EQ(host.trimmed(0), "ERROR: Out of space. Press <ESC>");
+  ASSERT_EQ(host.type("<Esc><Down>^KD"), State::Finished);
+  // The LineBuffer held the first 250 columns; the rest stays in the text behind their CR.
+  EXPECT_EQ(host.text(), line.substr(0, 250) + "\r" + line.substr(250) + "\r\nZ");
+}
+
 TEST(ResizeText, TrackedPositionsFollowAndNeverFallBelowTheTextStart) {
   CoreHost host("0123456789\r\n");
   host.command([] {
