@@ -26,6 +26,7 @@ TEST(LoadLine, TabsExpandToTheNextMultipleOfEightWithFillBytes) {
       {"abc\tX\r\n", "abc\t~~~~X  "},
       {"abcdefg\tX\r\n", "abcdefg\tX  "},
       {"\t\tY\r\n", "\t~~~~~~~\t~~"},
+      {"ab\rhid\tden\r\n", "ab         "},  // nothing after a lone CR is loaded
   };
   for (const auto& c : cases) {
     CoreHost host(c.text);
@@ -33,6 +34,14 @@ TEST(LoadLine, TabsExpandToTheNextMultipleOfEightWithFillBytes) {
     EXPECT_EQ(lineBuffer(0, 11), c.image) << c.text;
     EXPECT_EQ(wa().LoadedLength, std::string(c.text).find('\r') + 1) << c.text;
   }
+}
+
+TEST(RetabLine, ACharacterTypedInFrontOfATabShortensItsFill) {
+  CoreHost host("abc\tX\r\n");
+  ASSERT_EQ(host.edit("x"), State::Paused);
+  EXPECT_EQ(lineBuffer(0, 10), "xabc\t~~~X ");
+  ASSERT_EQ(host.type("^KD"), State::Finished);
+  EXPECT_EQ(host.text(), "xabc\tX\r\n");
 }
 
 TEST(StoreLine, AnUnchangedLineIsNormalisedWithoutMarkingTheTextChanged) {
@@ -83,6 +92,16 @@ TEST(LoadLine, LinesOfUpTo248ColumnsFitAndLongerOnesAreBroken) {
   ASSERT_EQ(tooLong.type("x<Esc>"), State::Finished);
   EXPECT_EQ(tooLong.text(), line.substr(0, 242) + "\r\n" + line.substr(242) + "\r\n\r");
   EXPECT_EQ(wa().LoadedLength, 243);
+}
+
+TEST(LoadLine, ALineTooLongIsBrokenAfterTheCharactersThatBeginInTheFirst242Columns) {
+  // The tab in column 240 begins there; its fill up to column 247 does not count.
+  const std::string first = std::string(240, 'a') + "\t", rest(20, 'b');
+  CoreHost host(first + rest + "\r\n");
+  ASSERT_EQ(host.edit(), State::Paused);
+  EXPECT_EQ(host.trimmed(0), "Line too long - CR inserted. Press <ESC>");
+  ASSERT_EQ(host.type("<Esc>^KD"), State::Finished);
+  EXPECT_EQ(host.text(), first + "\r\n" + rest + "\r\n");
 }
 
 TEST(LoadLine, ALineTooLongThatCannotBeBrokenKeepsEveryByteWhenLeft) {
