@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -142,6 +143,25 @@ TEST_F(BlockFiles, WriteBlockOntoAFullDiskDeletesTheFile) {
   EXPECT_EQ(leave().text, text + "x");
 }
 
+TEST_F(BlockFiles, WriteBlockKeepsAFileThatLacksOnlyItsEndOfFileByte) {
+  auto disk = dir.makeDirectory("disk");
+  pc::SmallFilesystem small(disk, "8k");
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a small filesystem here";
+  struct Case { std::size_t block; std::string file, message; };
+  const std::size_t room = 8192;
+  for (const Case& c : {Case{room - 1, linesOfSize(room - 1) + "\x1A", "      Line"},
+                        Case{room, linesOfSize(room), "      Line"},
+                        Case{room + 1, "", "Disk full. Press <ESC>"}}) {
+    SCOPED_TRACE(testing::Message() << "a block of " << c.block);
+    open("[" + linesOfSize(c.block) + "]x", 0xFFE0, disk);
+    ASSERT_EQ(host().edit("^K^Wblock<Enter>"), State::Paused);
+    EXPECT_EQ(host().trimmed(0).substr(0, c.message.size()), c.message);
+    EXPECT_EQ(fs::exists(disk / "block") ? dir.read("disk/block") : "", c.file);
+    EXPECT_TRUE(allFilesClosed());
+    fs::remove(disk / "block");
+  }
+}
+
 TEST_F(BlockFiles, WriteBlockEndsSilentlyForANameRefusedOrTooLongToHold) {
   // "C:\" and 60 characters fill the 63 of the qualified name; one more does not fit.
   const std::string fits(60, 'n'), tooLong(61, 'n');
@@ -260,6 +280,58 @@ TEST_F(BlockFiles, PrintBlockWithoutAUsableBlockPrintsTheWholeTextWithItsFinalCr
     host().machine().pc().dos.printer().endJob();  // no key wait follows a bare command
     EXPECT_EQ(printed(), "abc\r\ndef\r") << marked;
     std::filesystem::remove(dir / "lpt");
+  }
+}
+
+// The colour numbers of the prompt row's cells up to its last non-blank, with colours 1
+// to 4 given attributes of their own.
+class BlockFileColours : public BlockFiles {
+ protected:
+  CoreHost& openColoured(std::string_view marked) {
+    CoreHost& core = open(marked);
+    const uint8_t distinct[4] = {0x1E, 0x2F, 0x3F, 0x4F};
+    std::memcpy(wa().ActivePalette, distinct, 4);
+    return core;
+  }
+  std::string colours() {
+    std::string out;
+    for (std::size_t c = 0; c < host().trimmed(0).size(); ++c) out += char('0' + (host().attribute(0, int(c)) >> 4));
+    return out;
+  }
+  static std::string run(char colour, std::string_view text) { return std::string(text.size(), colour); }
+};
+
+TEST_F(BlockFileColours, PromptsAndQuestionsInColourTwoAnswersInOneMessagesInFour) {
+  dir.write("old", "previous");
+  openColoured("a[bc]d");
+  ASSERT_EQ(host().edit("^K^Wold<Enter>"), State::Paused);
+  EXPECT_EQ(colours(), run('2', "Overwrite old C:\\OLD (Y/N)?"));
+  ASSERT_EQ(host().type("n"), State::Paused);
+  EXPECT_EQ(colours(), run('2', "Write block to file: ") + run('1', "old"));
+  dir.makeDirectory("sub");
+  ASSERT_EQ(host().type("sub<Enter>"), State::Paused);
+  EXPECT_EQ(colours(), run('4', "Unable to create C:\\SUB. Press <ESC>"));
+  ASSERT_EQ(host().type("<Esc>^U<Esc>^K^Rnope<Enter>"), State::Paused);
+  EXPECT_EQ(colours(), run('4', "File C:\\NOPE not found. Press <ESC>"));
+  ASSERT_EQ(host().type("<Esc>^U<Esc>^K^D"), State::Finished);
+  host().command([&] {
+    PrintBlock();
+    EXPECT_EQ(colours(), run('2', "Printing"));
+  });
+}
+
+TEST_F(BlockFiles, ABlockFileNameWithoutExtensionGetsTheDefaultOne) {
+  struct Case { const char* typed; const char* file; };
+  dir.makeDirectory("d.x");
+  for (const Case& c : {Case{"out", "out.blk"}, Case{"out.txt", "out.txt"}, Case{"d.x\\out", "d.x/out.blk"}}) {
+    open("a[bc]d");
+    wa().Settings.DefaultExtension = ".BLK";
+    ASSERT_EQ(host().edit(std::string("^K^W") + c.typed + "<Enter>"), State::Paused) << c.typed;
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+      if (entry.is_regular_file()) found.push_back(fs::relative(entry.path(), dir.path()));
+    EXPECT_EQ(found, std::vector<std::string>{c.file}) << c.typed;
+    for (const std::string& name : found) fs::remove(dir / name);
   }
 }
 
