@@ -1,5 +1,6 @@
 #include "core/command_loop.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -34,7 +35,8 @@ void EnterEdit() {
   w.StatusDrawn = 0;
   MarkAllPending();
   SetEditWindow();
-  GotoPosition(Position(w.textStart() + w.Control.CursorOffset));
+  // Added as 32 bits: a large offset must land at the text's end, not wrap to before its start.
+  GotoPosition(Position(std::min<uint32_t>(uint32_t(w.textStart()) + w.Control.CursorOffset, w.textEnd())));
   if (w.Control.ModeFlags & kStartAtError) NextError();
 }
 

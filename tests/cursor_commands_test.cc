@@ -237,16 +237,19 @@ TEST_F(CursorWindow, WordRightIntoABlankLastLineShowsTheCursorInColumnOne) {
   EXPECT_EQ(s.cursor(), std::make_pair(2, 1));
 }
 
-// GotoPosition with a position beyond the text: the cursor goes after the last character.
+// An offset beyond the text puts the cursor after the last character, also one so large
+// that adding it to the text start would wrap around the 16-bit offsets.
 TEST(CursorPlacement, APositionBeyondTheTextGoesToTheEndOfTheLastLine) {
-  core::CoreHost core("abc\r\nxyz", 3, kCoreAreaSize);
-  core.control.CursorOffset = 500;
-  ASSERT_EQ(core.edit(), core::CoreHost::State::Paused);
-  EXPECT_EQ(shownPosition(core.row(0)), (ShownPosition{2, 4}));
-  EXPECT_EQ(core.machine().pc().video.cursorRow(), 2);
-  EXPECT_EQ(core.machine().pc().video.cursorColumn(), 3);
-  ASSERT_EQ(core.type("Q^K^D"), core::CoreHost::State::Finished);
-  EXPECT_EQ(core.text(), "abc\r\nxyzQ");
+  for (uint16_t offset : {uint16_t(500), uint16_t(64011), uint16_t(0xFFFF)}) {
+    core::CoreHost core("abc\r\nxyz", 3, kCoreAreaSize);
+    core.control.CursorOffset = offset;
+    ASSERT_EQ(core.edit(), core::CoreHost::State::Paused) << offset;
+    EXPECT_EQ(shownPosition(core.row(0)), (ShownPosition{2, 4})) << offset;
+    EXPECT_EQ(core.machine().pc().video.cursorRow(), 2) << offset;
+    EXPECT_EQ(core.machine().pc().video.cursorColumn(), 3) << offset;
+    ASSERT_EQ(core.type("Q^K^D"), core::CoreHost::State::Finished) << offset;
+    EXPECT_EQ(core.text(), "abc\r\nxyzQ") << offset;
+  }
 }
 
 TEST(CursorPlacement, CursorBeyondTheContentComesBackAsTheContentEnd) {
