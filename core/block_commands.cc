@@ -54,11 +54,14 @@ bool placeBlock() {
   return true;
 }
 
+// BlockDelta negated in 16 bits: a block may be longer than 32,767 bytes.
+int blockLength() { return uint16_t(-wa().BlockDelta); }
+
 // Opens room for the block at InsertPosition and copies the block into it. A block that
 // began at the point of opening now lies behind the room, though its begin stayed.
 void copyToInsertPosition() {
   WorkArea& w = wa();
-  int length = -w.BlockDelta;
+  int length = blockLength();
   ResizeText(w.InsertPosition, length);
   Position from = w.Control.BlockBegin;
   if (from == w.InsertPosition) from = Position(from + length);
@@ -114,7 +117,7 @@ void CopyBlock() {
   MarkChanged();
   copyToInsertPosition();
   w.Control.BlockBegin = w.InsertPosition;
-  w.Control.BlockEnd = Position(w.InsertPosition - w.BlockDelta);
+  w.Control.BlockEnd = Position(w.InsertPosition + blockLength());
   ShowCursorLine();
   EnsureLineLoaded();
   RedrawAll();
@@ -129,8 +132,8 @@ void MoveBlock() {
   copyToInsertPosition();
   Position oldBegin = w.Control.BlockBegin;
   w.Control.BlockBegin = w.InsertPosition;
-  w.Control.BlockEnd = Position(w.InsertPosition - w.BlockDelta);
-  ResizeText(oldBegin, w.BlockDelta);
+  w.Control.BlockEnd = Position(w.InsertPosition + blockLength());
+  ResizeText(oldBegin, -blockLength());
   GotoPosition(w.Control.BlockBegin);
   RedrawAll();
 }

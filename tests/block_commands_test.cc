@@ -208,5 +208,22 @@ TEST(CopyBlock, WithoutRoomChangesNothingButTheBit) {
   EXPECT_TRUE(host.control.ChangeFlags & kTextChanged);
 }
 
+TEST(CopyAndMoveBlock, OfMoreThanHalfTheSpaceFindNoRoom) {
+  // The copy would take the text past 65,535 bytes.
+  std::string text;
+  while (text.size() < 33000) text += std::string(48, 'x') + "\r\n";
+  for (const char* keys : {"^K^C", "^K^V"}) {
+    CoreHost host(text + "tail");
+    host.control.BlockEnd = uint16_t(text.size());
+    host.control.ModeFlags |= kBlockShown;
+    host.control.CursorOffset = uint16_t(text.size() + 2);
+    ASSERT_EQ(host.edit(keys), State::Paused) << keys;
+    EXPECT_EQ(host.trimmed(0), "ERROR: Out of space. Press <ESC>") << keys;
+    ASSERT_EQ(host.type("<Esc>^K^D"), State::Finished) << keys;
+    EXPECT_TRUE(host.text() == text + "tail") << keys << ": the text changed";
+    EXPECT_EQ(host.control.BlockEnd, text.size()) << keys;
+  }
+}
+
 }  // namespace
 }  // namespace core
