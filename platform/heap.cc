@@ -1,6 +1,7 @@
 #include "platform/heap.h"
 
 #include <cassert>
+#include <cstddef>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -19,6 +20,10 @@ std::size_t Heap::largestFreeBlock() const {
   if (size_ - at > largest) largest = size_ - at;
   return largest;
 }
+
+// Blocks start on a paragraph boundary, as DOS gives them; callers that align inside a block
+// rely on it for the bytes they keep spare at its end.
+static_assert(alignof(std::max_align_t) >= 16);
 
 void* Heap::obtain(std::size_t bytes) {
   std::size_t need = paragraphs(bytes ? bytes : 1), at = 0;
