@@ -110,7 +110,13 @@ void ReadBlock() {
     reportOnFile("File ", " not found");
   }
   MarkChanged();
-  StoreLineToCursor();
+  // The blanks up to the cursor may find no room; the file is not left open then.
+  try {
+    StoreLineToCursor();
+  } catch (const AbandonSignal&) {
+    CloseFile(handle);
+    throw;
+  }
   w.InsertPosition = ColumnToPosition(w.CursorColumn);
   int freeSpace = w.textLimit() - w.textEnd();
   int room = freeSpace - kReadReserve;

@@ -252,6 +252,17 @@ TEST_F(BlockFiles, ReadBlockKeepsFiveHundredBytesFree) {
   }
 }
 
+TEST_F(BlockFiles, ReadBlockWithoutRoomForTheBlanksToTheCursorClosesTheFile) {
+  dir.write("in", "xy");
+  open("ab|", areaWithFree(3, 2));
+  ASSERT_EQ(host().edit("<Right><Right><Right><Right><Right>^K^Rin<Enter>"), State::Paused);
+  EXPECT_EQ(host().trimmed(0), "ERROR: Out of space. Press <ESC>");
+  host().type("<Esc><Home>");
+  EXPECT_TRUE(allFilesClosed());
+  EXPECT_EQ(leave(), parseMarked("|ab"));
+  EXPECT_TRUE(changed());
+}
+
 TEST_F(BlockFiles, ReadBlockOfAFileThatCannotBeReadLeavesTheText) {
   dir.link("mem", "/proc/self/mem");  // opens, and reading at its start fails
   open("ab|cd");
