@@ -89,6 +89,15 @@ TEST(MakeBackup, AReadOnlyOldBackupStopsTheSaveBeforeTheFileIsTouched) {
   EXPECT_EQ(s.dir().read("notes.bak"), "kept");
 }
 
+TEST(ReportSave, ASuccessfulSaveShowsNothingAndWaitsNot) {
+  EditorSession s;
+  s.dir().write("t.txt", "abc");
+  ASSERT_EQ(s.start("t.txt", "x^KS"), State::Paused);
+  EXPECT_EQ(s.dir().read("t.txt"), "xabc\x1A");
+  ASSERT_EQ(s.type("^KD"), State::Finished);
+  EXPECT_TRUE(s.machine().backend().pauses().empty());
+}
+
 TEST(Palette, EachVideoModeHasItsColoursForTextStatusAndBottomRow) {
   struct Case { uint8_t mode, text, status, bottom; };
   for (const auto& c : {Case{3, 0x1E, 0x70, 0x70}, Case{1, 0x1E, 0x70, 0x70}, Case{7, 0x0F, 0x07, 0x70},
