@@ -82,7 +82,7 @@ std::optional<fs::path> DosNames::hostPath(std::string_view name) const {
   fs::path host = root_;
   std::size_t depth = 0;  // components below the root, which ".." never climbs above
   for (std::size_t i = 0; i < components.size(); ++i) {
-    const std::string_view component = components[i];
+    std::string_view component = components[i];
     if (component.empty() || component == ".") continue;
     if (!validComponent(component) || !isDirectory(host)) return std::nullopt;
     if (component == "..") {
@@ -92,6 +92,7 @@ std::optional<fs::path> DosNames::hostPath(std::string_view name) const {
       }
       continue;
     }
+    if (component.back() == '.' && component.find('.') == component.size() - 1) component.remove_suffix(1);
     auto entry = findEntry(host, component);
     if (!entry && i + 1 != components.size()) return std::nullopt;
     host /= entry ? *entry : newSpelling(component);

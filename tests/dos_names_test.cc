@@ -38,6 +38,15 @@ TEST_F(DosNamesTest, ComponentsMatchHostEntriesRegardlessOfCase) {
     EXPECT_EQ(mapped(c.dos), c.host) << c.dos;
 }
 
+// A dot with nothing after it is no extension: NOTES. is the file NOTES.
+TEST_F(DosNamesTest, ATrailingDotNamesTheFileWithoutExtension) {
+  dir.write("plain", "");
+  struct Case { const char* dos; const char* host; };
+  for (auto c : {Case{"C:\\PLAIN.", "plain"}, Case{"C:\\SUB.\\INNER.C", "Sub/inner.c"},
+                 Case{"C:\\NEW.", "new"}, Case{"C:\\SUB\\..\\PLAIN.", "plain"}})
+    EXPECT_EQ(mapped(c.dos), c.host) << c.dos;
+}
+
 TEST_F(DosNamesTest, DotDotStopsAtTheRoot) {
   EXPECT_EQ(mapped("C:\\..\\NOTES.TXT"), "notes.txt");
   EXPECT_EQ(mapped("C:\\SUB\\..\\..\\..\\SUB\\INNER.C"), "Sub/inner.c");

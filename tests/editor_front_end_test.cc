@@ -305,6 +305,7 @@ TEST(MakeBackup, TheBackupNameReplacesOnlyTheLastComponentsExtension) {
   const Case cases[] = {
       {"notes", "notes", "notes.bak"},
       {"notes.txt", "notes.txt", "notes.bak"},
+      {"notes.", "notes", "notes.bak"},
       {"sub.d\\notes", "sub.d/notes", "sub.d/notes.bak"},
       {"sub.d\\a.b", "sub.d/a.b", "sub.d/a.bak"},
   };
