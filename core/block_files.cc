@@ -1,5 +1,6 @@
 #include "core/block_files.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/block_commands.h"
@@ -123,7 +124,7 @@ void ReadBlock() {
   if (room <= 0) {
     CloseFile(handle);
     // More than is free: the capacity check says "ERROR: Out of space" and abandons.
-    ResizeText(w.InsertPosition, freeSpace + 1);
+    ResizeText(w.InsertPosition, std::max(freeSpace, 0) + 1);
   }
   ResizeText(w.InsertPosition, room);
   w.ReadGapEnd = Position(w.InsertPosition + room);

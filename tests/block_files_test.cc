@@ -231,9 +231,10 @@ TEST_F(BlockFiles, ReadBlockOfAMissingFileAsksAgain) {
   EXPECT_FALSE(changed()) << "no file was opened";
 }
 
+// A free count of -1 is a text of exactly the limit, whose line end lies one byte past it.
 TEST_F(BlockFiles, ReadBlockKeepsFiveHundredBytesFree) {
   struct Case { int free; std::size_t fileSize; bool inserted; };
-  for (const Case& c : {Case{500, 0, false}, Case{1000, 499, true}, Case{1000, 500, false}}) {
+  for (const Case& c : {Case{500, 0, false}, Case{1000, 499, true}, Case{1000, 500, false}, Case{-1, 5, false}}) {
     SCOPED_TRACE(testing::Message() << c.free << " free, a file of " << c.fileSize);
     dir.write("in", linesOfSize(c.fileSize));
     open("ab|c", areaWithFree(c.free, 3));
