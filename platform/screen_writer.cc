@@ -259,8 +259,12 @@ void ScreenWriter::writeRow(std::string& out, State& s, const std::vector<Target
   State best = s;
   std::string bestOut;
   writeCells(bestOut, best, page, row, 0, true);
-  // A cell inserted or deleted at the first difference, the rest of the row moving along.
-  if (last > first) {
+  // A cell inserted or deleted at the first difference, the rest of the row moving along;
+  // pointless on a row of erased cells, such as every row of a fresh paint.
+  const Cell* shown = s.grid.row(row);
+  auto blank = erased(s);
+  bool erasedRow = blank && std::all_of(shown, shown + columns, [&](const Cell& cell) { return cell == *blank; });
+  if (last > first && !erasedRow) {
     for (bool insert : {true, false}) {
       State shifted = s;
       std::string shiftedOut;
