@@ -248,18 +248,20 @@ bool FrontEnd::SaveAndReport() {
 
 int FrontEnd::SaveFile() {
   std::string name = fileName();
-  if (!MakeBackup(name)) return kCannotCreate;
+  if (!halfWritten_ && !MakeBackup(name)) return kCannotCreate;
   auto& dos = pc_.dos;
   auto created = dos.create(name);
   if (!created.ok()) return kCannotCreate;
   uint16_t handle = created.value;
   uint16_t count = uint16_t(control_.TextLength + 1);
   auto written = dos.write(handle, control_.TextStart.address(), count);
+  halfWritten_ = true;
   if (!written.ok() || written.value != count) {
     dos.close(handle);
     return kWriteFailed;
   }
   if (!dos.close(handle).ok()) return kCloseFailed;
+  halfWritten_ = false;
   control_.ChangeFlags = 0;
   return kSaved;
 }

@@ -53,6 +53,9 @@ class FrontEnd {
   std::string name_;
   HostControlBlock control_{};
   uint8_t colourPalette_[4] = {0x1E, 0x70, 0x70, 0x70};
+  // The file on disk is what a failed save left of it: the next save keeps the backup,
+  // which still holds the version before.
+  bool halfWritten_ = false;
   // The small blocks, each only while obtained.
   char* fileNameBuffer_ = nullptr;
   uint8_t* keyQueue_ = nullptr;

@@ -29,6 +29,10 @@ TEST(SaveFailure, AFullDiskKeepsTheTextUntilThereIsRoom) {
   std::string content((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
   EXPECT_EQ(content, "x" + text.substr(0, 5000) + "\x1A");
   EXPECT_EQ(content.back(), '\x1A');
+  // The half-written file of the failed try is no version to keep: the backup is the original.
+  std::ifstream backup(where / "t.bak", std::ios::binary);
+  std::string kept((std::istreambuf_iterator<char>(backup)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(kept == text.substr(0, 5000)) << "the backup holds " << kept.size() << " bytes";
 }
 
 }  // namespace
