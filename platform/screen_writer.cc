@@ -260,11 +260,12 @@ void ScreenWriter::writeRow(std::string& out, State& s, const std::vector<Target
   std::string bestOut;
   writeCells(bestOut, best, page, row, 0, true);
   // A cell inserted or deleted at the first difference, the rest of the row moving along;
-  // pointless on a row of erased cells, such as every row of a fresh paint.
+  // pointless on a row of erased cells, such as every row of a fresh paint. Past a page
+  // narrower than the terminal they would move cells out or in.
   const Cell* shown = s.grid.row(row);
   auto blank = erased(s);
   bool erasedRow = blank && std::all_of(shown, shown + columns, [&](const Cell& cell) { return cell == *blank; });
-  if (last > first && !erasedRow) {
+  if (last > first && !erasedRow && columns == columns_) {
     for (bool insert : {true, false}) {
       State shifted = s;
       std::string shiftedOut;
@@ -277,7 +278,7 @@ void ScreenWriter::writeRow(std::string& out, State& s, const std::vector<Target
       } else {
         shiftedOut += "\x1b[P";
         std::copy(cells + first + 1, cells + columns, cells + first);
-        cells[columns - 1] = columns == columns_ ? erased(shifted).value_or(Cell{}) : Cell{};
+        cells[columns - 1] = erased(shifted).value_or(Cell{});
       }
       writeCells(shiftedOut, shifted, page, row, 0, true);
       if (shiftedOut.size() < bestOut.size()) {
@@ -298,8 +299,9 @@ void ScreenWriter::writeCells(std::string& out, State& s, const std::vector<Targ
     if (look(s, row, c) == wanted[c].look) continue;
 
     const Cell& blank = wanted[c].look;
+    // An erase reaches the terminal's edge: past a narrower page only to the terminal's blank.
     bool blankTail = mayErase && isPlainBlank(blank) &&
-                     (traits_.backColourErase || blank.style.background < 0) &&
+                     ((traits_.backColourErase && columns == columns_) || blank.style.background < 0) &&
                      std::all_of(wanted + c, wanted + columns, [&](const Target& t) { return t.look == blank; });
     if (blankTail) {
       State erasing = s, writing = s;

@@ -268,6 +268,27 @@ TEST_F(ScreenWriterTest, ASmallerTerminalShowsWhatFits) {
   EXPECT_EQ(small.present(page), "\x1b[?25l");
 }
 
+TEST_F(ScreenWriterTest, ATerminalWiderThanThePageKeepsItsOwnBlankBeyondIt) {
+  struct Case {
+    const char* name;
+    std::string before, after;
+    std::string sent;
+  };
+  for (const auto& c : {
+           Case{"a cut tail is written, not erased to the terminal's edge", "abcdefgh", "ab", "      \x1b[3G"},
+           Case{"an insertion would push a cell out past the page", "abcdefghij", "abXcdefghi", "Xcdefghi\x1b[3G"},
+           Case{"a deletion would pull the terminal's blank in", "abcdefghij", "abdefghij", "defghij \x1b[3G"},
+       }) {
+    ScreenWriter wide(traits, kRows, kColumns + 2);
+    clear(kText);
+    put(1, 0, c.before);
+    wide.present({geometry, memory, depth, 1, 2, true, {}});
+    clear(kText);
+    put(1, 0, c.after);
+    EXPECT_EQ(wide.present({geometry, memory, depth, 1, 2, true, {}}), c.sent) << c.name;
+  }
+}
+
 TEST_F(ScreenWriterTest, ResizePaintsAfreshWithTheRegionReset) {
   paint({"status", "one"});
   scroll(1, kText, {1, 0, 3, kColumns - 1});
