@@ -167,7 +167,7 @@ void ScreenWriter::repaint(std::string& out, State& s, const std::vector<Target>
     out += "\x1b[r";
     s.top = 0;
     s.bottom = rows_ - 1;
-    s.row = s.column = 0;
+    s.row = s.column = rows_ > 1 ? 0 : -1;  // a terminal of one row takes no region, nor the home it brings
   }
   // The most common blank becomes the background erased to, when the page covers the
   // terminal; otherwise what lies beyond the page stays in the terminal's own colours.

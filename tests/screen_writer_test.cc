@@ -289,6 +289,12 @@ TEST_F(ScreenWriterTest, ATerminalWiderThanThePageKeepsItsOwnBlankBeyondIt) {
   }
 }
 
+TEST_F(ScreenWriterTest, ATerminalOfOneRowIsNotHomedByTheRegionReset) {
+  ScreenWriter one(traits, 1, kColumns);
+  put(0, 0, "Hello");
+  EXPECT_EQ(one.present({geometry, memory, depth, 0, 5, true, {}}), "\x1b[r\x1b[0;93;44m\x1b[2J\x1b[HHello");
+}
+
 TEST_F(ScreenWriterTest, ResizePaintsAfreshWithTheRegionReset) {
   paint({"status", "one"});
   scroll(1, kText, {1, 0, 3, kColumns - 1});
