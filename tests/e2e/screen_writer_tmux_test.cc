@@ -74,12 +74,13 @@ TEST(ScreenWriterInTmux, ShowsWhatTheModelTerminalShows) {
     int rows, columns;
     uint32_t seed;
   };
-  constexpr int kSteps = 10;
+  constexpr int kSteps = 30;
+  // Seeds whose presents between them send every sequence the writer has.
   for (const auto& c : {
            Case{"80x25 in sixteen colours, the tty adding a CR to each LF", {true, false}, pc::ColourDepth::Sixteen,
-                25, 80, 11},
-           Case{"80x25 in eight colours, LF going down only", {true, true}, pc::ColourDepth::Eight, 25, 80, 12},
-           Case{"a small page, LF going down only", {true, true}, pc::ColourDepth::Sixteen, 5, 12, 13},
+                25, 80, 250},
+           Case{"80x25 in eight colours, LF going down only", {true, true}, pc::ColourDepth::Eight, 25, 80, 293},
+           Case{"a small page, LF going down only", {true, true}, pc::ColourDepth::Sixteen, 5, 12, 4},
        }) {
     SCOPED_TRACE(c.name);
     pc::TempDir dir;
