@@ -11,6 +11,10 @@ namespace {
 
 bool hasNextLine() { return NextLineStart(wa().CurrentLine).has_value(); }
 
+// The end of the content as a cursor column: a line too long that could not be broken,
+// or one of 249 columns ended by a bare LF, reaches past the last cursor column.
+int contentEndColumn() { return std::min(ContentEnd(), kLastCursorColumn); }
+
 // The store may change the current line's length, so the next line is found after it.
 Position nextLineAfterStore() {
   StoreLine();
@@ -74,7 +78,7 @@ void WordLeft() {
     auto previous = PrevLineStart(w.CurrentLine);
     if (!previous) return;
     EnterLine(*previous);
-    c = ContentEnd();
+    c = contentEndColumn();
   } else {
     while (c > 0 && !IsDelimiter(c - 1)) --c;
   }
@@ -95,7 +99,7 @@ void WordRight() {
       while (c < kLastCursorColumn && IsDelimiter(c));
       if (c < kLastCursorColumn) break;
       if (!w.WordRightPastEnd) {
-        c = ContentEnd();
+        c = contentEndColumn();
         break;
       }
     }
@@ -174,7 +178,7 @@ void LineStart() {
 }
 
 void LineEnd() {
-  wa().CursorColumn = uint16_t(ContentEnd());
+  wa().CursorColumn = uint16_t(contentEndColumn());
   ShowCursorColumn();
 }
 

@@ -258,5 +258,40 @@ TEST(CursorPlacement, CursorBeyondTheContentComesBackAsTheContentEnd) {
   EXPECT_EQ(core.control.CursorOffset, 3);
 }
 
+// A line whose content reaches past column 248 (too long to break for want of room, or
+// 249 columns ended by a bare LF and not yet stored) still leaves the cursor no further
+// than column 248.
+struct FarLineCase {
+  const char* name;
+  std::string text;
+  uint16_t spare;  // free bytes behind the text
+  uint16_t cursor;
+  std::string keys;
+};
+void PrintTo(const FarLineCase& c, std::ostream* out) { *out << c.name; }
+
+class FarLineEnd : public testing::TestWithParam<FarLineCase> {};
+
+TEST_P(FarLineEnd, KeepsTheCursorOnItsLastColumn) {
+  const FarLineCase& c = GetParam();
+  core::CoreHost core(c.text, 3, uint16_t(c.text.size() + 1527 + c.spare));
+  core.control.CursorOffset = c.cursor;
+  ASSERT_EQ(core.edit(c.keys), core::CoreHost::State::Paused) << c.keys;
+  EXPECT_EQ(core::wa().CursorColumn, core::kLastCursorColumn) << c.keys;
+  EXPECT_EQ(shownPosition(core.row(0)).column, 249) << c.keys;
+}
+
+const std::string kUnbreakable = std::string(250, 'a');  // with no room for the break's CR LF
+const std::string kBareLf249 = std::string(249, 'a') + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cursor, FarLineEnd,
+    testing::Values(FarLineCase{"EndOfALineTooLongToBreak", kUnbreakable, 0, 0, "<Esc><Esc><End>"},
+                    FarLineCase{"WordRightOverBlanksToTheEndOfALineTooLongToBreak",
+                                "a" + std::string(248, ' ') + "bc", 0, 0, "<Esc><Esc>^F"},
+                    FarLineCase{"EndOfABareLfLineOf249Columns", kBareLf249, 500, 0, "<End>"},
+                    FarLineCase{"WordLeftIntoABareLfLineOf249Columns", kBareLf249 + "x", 500, 250, "^A"}),
+    [](const testing::TestParamInfo<FarLineCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace editor
