@@ -1,0 +1,399 @@
+// Random key scripts against the running core: random texts, WorkArea sizes, blocks and
+// markers, driven by random mixes of typing, motion, block, find and replace keys, with
+// the core's invariants checked at every pause and on return.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/work_area.h"
+#include "platform/key_names.h"
+#include "tests/core_host.h"
+
+namespace core {
+namespace {
+
+using State = CoreHost::State;
+
+// A small deterministic generator, so a seed means the same script on every library.
+class Dice {
+ public:
+  explicit Dice(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  uint32_t next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return uint32_t(state_ >> 16);
+  }
+  int below(int n) { return n <= 0 ? 0 : int(next() % uint32_t(n)); }
+  bool chance(int percent) { return below(100) < percent; }
+  template <class T>
+  const T& pick(const std::vector<T>& items) { return items[std::size_t(below(int(items.size())))]; }
+
+ private:
+  uint64_t state_;
+};
+
+// The bytes a text is made of and the bytes the keys type never meet, so a byte in the
+// result that is in neither set came from nowhere.
+const std::string kTextBytes = std::string("ABCDEFGHIJKLM.,;=(){}[]<>*") + "\x01\x02\x03\x07\x08\x0B\x0C\x0E\x10\x19\x1A\x1B" +
+                               "\x7F\x80\x8F\x9A\xFF";
+const std::string kTypedLetters = "abcdefghijklmnopqrstuvwxyzYN0123456789";
+const std::string kTypedLiterals = "\x1C\x1D\x1E\x1F";
+const std::string kTypedHigh = "\xA0\xA5\xAB";
+const std::string kScanCodes = "KMHPstIQGOwu\x84" "v-\x12" "ABRS;";  // of the extended keys below
+
+std::string keyOf(uint8_t c) { return pc::keyName(pc::KeyWord::ascii(c)); }
+
+// Keys that type a prompt answer: control bytes through Ctrl-P.
+std::string answerKeys(const std::string& answer) {
+  std::string keys;
+  for (unsigned char b : answer) keys += b < 0x20 ? "^P" + keyOf(b) : keyOf(b);
+  return keys;
+}
+
+struct Script {
+  uint32_t seed;
+  std::string text;
+  uint16_t workAreaSize;
+  uint16_t cursor, begin, end;
+  std::array<uint16_t, 4> markers;
+  uint16_t modes;
+  uint8_t window[4];
+  int typeAheadPercent;  // how often a waiting key is handed over while the core pauses
+  bool editing;          // false: nothing in the keys changes the text
+  std::vector<std::string> keys;  // one command or character each
+};
+
+std::string hex(const std::string& bytes) {
+  std::ostringstream out;
+  for (unsigned char b : bytes) out << ' ' << std::hex << int(b);
+  return out.str();
+}
+
+std::string describe(const Script& s) {
+  std::ostringstream out;
+  out << "seed " << s.seed << ", WorkArea " << s.workAreaSize << ", cursor " << s.cursor << ", block " << s.begin
+      << ".." << s.end << ", modes " << s.modes << ", window " << int(s.window[0]) << "," << int(s.window[1]) << ","
+      << int(s.window[2]) << "," << int(s.window[3]) << ", type-ahead " << s.typeAheadPercent << "%\ntext:" << hex(s.text) << "\nkeys: ";
+  for (const std::string& k : s.keys) out << k;
+  return out.str();
+}
+
+// Columns a line's content takes once its tabs are expanded.
+int expandedWidth(const std::string& content) {
+  int column = 0;
+  for (char c : content) column = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
+  return column;
+}
+
+std::string randomLine(Dice& dice, bool fitting) {
+  int length = dice.chance(8) ? 100 + dice.below(200) : dice.below(20);
+  std::string content;
+  for (int i = 0; i < length; ++i) {
+    int kind = dice.below(20);
+    char c = kind < 3 ? ' ' : kind < 5 ? '\t' : kind == 5 ? '\0' : kTextBytes[std::size_t(dice.below(int(kTextBytes.size())))];
+    if (fitting && expandedWidth(content + c) > 248) break;
+    content += c;
+  }
+  if (dice.chance(15)) content.append(std::size_t(1 + dice.below(4)), ' ');
+  if (fitting)
+    while (expandedWidth(content) > 248) content.pop_back();
+  int end = dice.below(10);
+  if (end == 0) return content + "\n";
+  if (end == 1) return content + "\r" + std::string(dice.chance(50) ? "HID" : "") + "\n";  // a CR before hidden bytes
+  if (end == 2) return content + "\r";                                                       // a lone CR
+  return content + "\r\n";
+}
+
+std::string randomText(Dice& dice, bool fitting) {
+  if (dice.chance(5)) return {};
+  std::string text;
+  int lines = 1 + dice.below(dice.chance(20) ? 40 : 8);
+  for (int i = 0; i < lines; ++i) text += randomLine(dice, fitting);
+  if (dice.chance(30)) {
+    std::size_t last = text.find_last_of('\n');
+    text.erase(last == std::string::npos ? 0 : last + 1);  // no line end after the last line
+    text += "LAST";
+  }
+  return text;
+}
+
+// A short pattern: mostly a piece of the text, so that it is found.
+std::string randomPattern(Dice& dice, const std::string& text) {
+  int length = dice.below(4);
+  if (!text.empty() && dice.chance(70)) {
+    std::size_t at = std::size_t(dice.below(int(text.size())));
+    return text.substr(at, std::size_t(length));
+  }
+  std::string pattern;
+  for (int i = 0; i < length; ++i) pattern += kTypedLetters[std::size_t(dice.below(6))];
+  return pattern;
+}
+
+std::string randomReplacement(Dice& dice) {
+  std::string replacement;
+  for (int i = dice.below(5); i > 0; --i)
+    replacement += dice.chance(10) ? kTypedLiterals[0] : kTypedLetters[std::size_t(dice.below(8))];
+  return replacement;
+}
+
+const std::vector<std::string> kOptions = {"", "", "u", "w", "b", "g", "n", "l", "3", "gn", "un", "bn", "2n",
+                                           "lgn", "wu", "b3", "gnu", "bgn", "lb", "x"};
+const std::vector<std::string> kMotion = {
+    "<Left>", "<Right>", "<Up>", "<Down>", "^S", "^D", "^E", "^X", "^A", "^F", "<C-Left>", "<C-Right>",
+    "^W", "^Z", "<PgUp>", "<PgDn>", "^R", "^C", "<Home>", "<End>", "^Q^S", "^Q^D", "<C-Home>", "<C-End>",
+    "^Qe", "^Q^X", "<C-PgUp>", "<C-PgDn>", "^Q^R", "^Q^C", "^Q^P", "^Q^B", "^Qk", "^Q0", "^Q1", "^Q2", "^Q3",
+    "<Alt-X>", "<Alt-E>"};
+const std::vector<std::string> kMarking = {"<F7>", "<F8>", "^K^B", "^Kk", "^K^T", "^K^H", "^K0", "^K1", "^K2", "^K3"};
+const std::vector<std::string> kModes = {"<Ins>", "^V", "^Q^I", "^O^T"};
+const std::vector<std::string> kStray = {"<Esc>", "^U", "^Kx", "^Q^Z", "^O^]", "<F1>", "^]", "^Q<Esc>"};
+const std::vector<std::string> kEditing = {"<Enter>", "^I", "<BS>", "<Del>", "^G", "^?", "^N", "^Y",
+                                           "^Q^Y", "^T", "^Q^L", "^K^C", "^K^V", "^K^Y"};
+const std::vector<std::string> kAnswers = {"y", "n", "Y", "^Y", "<Esc>", "^U", "<Esc>"};
+
+std::string findCommand(Dice& dice, const Script& s, bool replace) {
+  // The Esc first ends a message that would take the command's keys for its own.
+  std::string keys = replace ? "<Esc>^Q^A" : "<Esc>^Q^F";
+  keys += answerKeys(randomPattern(dice, s.text)) + "<Enter>";
+  if (replace) keys += answerKeys(randomReplacement(dice)) + "<Enter>";
+  keys += answerKeys(dice.pick(kOptions)) + "<Enter>";
+  if (replace)
+    for (int i = dice.below(4); i > 0; --i) keys += dice.pick(kAnswers);
+  return keys;
+}
+
+std::string randomKey(Dice& dice, const Script& s) {
+  int kind = dice.below(100);
+  if (!s.editing) {
+    if (kind < 60) return dice.pick(kMotion);
+    if (kind < 75) return dice.pick(kMarking);
+    if (kind < 80) return dice.pick(kModes);
+    if (kind < 88) return dice.pick(kStray);
+    if (kind < 96) return findCommand(dice, s, false);
+    return "<Esc>^L";
+  }
+  if (kind < 30) return keyOf(uint8_t(kTypedLetters[std::size_t(dice.below(int(kTypedLetters.size())))]));
+  if (kind < 32) return keyOf(uint8_t(kTypedHigh[std::size_t(dice.below(int(kTypedHigh.size())))]));
+  if (kind < 34) {
+    int which = dice.below(6);
+    std::string literal = which < 4 ? keyOf(uint8_t(kTypedLiterals[std::size_t(which)])) : which == 4 ? "<Enter>" : "^I";
+    return "^P" + literal;
+  }
+  if (kind < 56) return dice.pick(kMotion);
+  if (kind < 76) return dice.pick(kEditing);
+  if (kind < 83) return dice.pick(kMarking);
+  if (kind < 86) return dice.pick(kModes);
+  if (kind < 90) return dice.pick(kStray);
+  if (kind < 94) return findCommand(dice, s, false);
+  if (kind < 98) return findCommand(dice, s, true);
+  return "^L";
+}
+
+Script randomScript(uint32_t seed) {
+  Dice dice(seed);
+  Script s{};
+  s.seed = seed;
+  s.editing = dice.chance(75);
+  s.text = randomText(dice, !s.editing);
+  int slack = dice.pick(std::vector<int>{0, 1, 2, 5, 40, 300, 499, 501, 600, 2000, 20000, 60000});
+  s.workAreaSize = uint16_t(std::min<int>(0xFFE0, int(s.text.size()) + 1527 + slack));
+  int length = int(s.text.size());
+  s.cursor = uint16_t(dice.chance(5) ? length + dice.below(3) : dice.below(length + 1));
+  s.begin = uint16_t(dice.below(length + 1));
+  s.end = uint16_t(dice.below(length + 1));
+  for (uint16_t& m : s.markers) m = uint16_t(dice.below(length + 1));
+  s.modes = uint16_t(dice.below(16) & (kInsertMode | kAutoIndent | kTabMode)) | (dice.chance(50) ? kBlockShown : 0);
+  if (dice.chance(70)) {
+    s.window[0] = 0, s.window[1] = 0, s.window[2] = 0xFF, s.window[3] = 23;
+  } else {
+    s.window[0] = uint8_t(dice.below(20));
+    s.window[1] = uint8_t(dice.below(10));
+    s.window[2] = uint8_t(s.window[0] + 40 + dice.below(30));
+    s.window[3] = uint8_t(s.window[1] + 2 + dice.below(24 - s.window[1] - 1));
+  }
+  s.typeAheadPercent = dice.pick(std::vector<int>{0, 0, 10, 50, 100});
+  for (int i = 1 + dice.below(dice.chance(30) ? 200 : 40); i > 0; --i) s.keys.push_back(randomKey(dice, s));
+  return s;
+}
+
+// A line as a store leaves it unchanged: trailing blanks gone, NULs gone, a CR before
+// its LF. What follows a CR stays as it was. A blank that a NUL kept goes at the next store.
+std::string storedLine(const std::string& line) {
+  std::size_t cr = line.find('\r');
+  std::string content = line.substr(0, cr == std::string::npos ? line.size() - 1 : cr);
+  std::string rest = cr == std::string::npos ? "\r\n" : line.substr(cr);
+  content.erase(content.find_last_not_of(' ') + 1);
+  std::erase(content, '\0');
+  return content + rest;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t lf = text.find('\n', start);
+    lines.push_back(text.substr(start, lf - start + 1));
+    start = lf + 1;
+  }
+  return lines;
+}
+
+// What must hold whenever the core waits for a key, inside a command or between commands.
+std::optional<std::string> pausedFault() {
+  WorkArea& w = wa();
+  Position start = w.textStart(), end = w.textEnd();
+  if (end > w.textLimit()) return "text end beyond TextLimit";
+  if (end <= start || w.at(end) != 0x0A || w.at(Position(end - 1)) != 0x0D) return "final CR LF lost";
+  // The search limits and HeldLine mean something only while their commands run.
+  for (Position p : {w.Control.BlockBegin, w.Control.BlockEnd, w.Marker[0], w.Marker[1], w.Marker[2], w.Marker[3],
+                     w.TopLine, w.CurrentLine, w.PreviousPosition.line, w.EarlierPosition.line})
+    if (p < start || p > end) return "a tracked position outside the text";
+  auto lineStart = [&](Position p) { return p == start || w.at(Position(p - 1)) == 0x0A; };
+  if (!lineStart(w.CurrentLine) || w.CurrentLine >= end) return "CurrentLine is no line start";
+  if (w.CursorColumn > kLastCursorColumn) return "cursor beyond column 248";
+  if (w.EditState & kLineLoaded) {
+    Position after = Position(w.CurrentLine + w.LoadedLength);
+    if (after > end) return "LoadedLength beyond the text";
+    std::string loaded(reinterpret_cast<const char*>(&w.at(w.CurrentLine)), w.LoadedLength);
+    // A line too long stays loaded unbroken while its message waits, or when no room
+    // was left to break it: then its loaded part filled all 250 columns.
+    bool whole = loaded.ends_with('\r') || w.at(after) == 0x0A;
+    if (expandedWidth(loaded) < kLineColumns) {
+      if (!whole || loaded.find_first_of("\r\n") < loaded.size() - 1) return "LoadedLength does not fit the line";
+      // A line ended by a bare LF takes no column for its end, so it may reach column 248.
+      if ((loaded.ends_with('\r') && w.LineBuffer[248] != ' ') || w.LineBuffer[249] != ' ')
+        return "LineBuffer columns 248, 249 not blank";
+    } else if (loaded.find_first_of("\r\n") < loaded.size() - 1) {
+      return "a line too long loaded past its end";
+    }
+  }
+  return std::nullopt;
+}
+
+// Hands a key over while the core pauses in a loop that waits for one (the replace
+// question), and now and then at other looks, as a user typing ahead would.
+struct TypeAhead {
+  static inline CoreHost* host = nullptr;
+  static inline Dice* dice = nullptr;
+  static inline int percent = 0;
+  static inline std::size_t pausesSeen = 0;
+  static void poll(void*, uint16_t, uint16_t) {
+    auto& keyboard = host->machine().pc().keyboard;
+    if (keyboard.status()) return;
+    // Waiting with the script used up hands control back to the test.
+    std::size_t pauses = host->backend().pauses().size();
+    if (pauses != pausesSeen || (host->backend().keysLeft() && dice->chance(percent))) keyboard.wait();
+    pausesSeen = pauses;
+  }
+};
+
+// Runs a script and returns the first fault found, with what it saw.
+std::optional<std::string> runScript(const Script& s) {
+  CoreHost host(s.text, 3, s.workAreaSize);
+  Dice dice(s.seed ^ 0x5A5A5A5Au);
+  TypeAhead::host = &host;
+  TypeAhead::dice = &dice;
+  TypeAhead::percent = s.typeAheadPercent;
+  TypeAhead::pausesSeen = 0;
+  host.control.PollProc = &TypeAhead::poll;
+  host.control.ModeFlags = s.modes;
+  host.control.CursorOffset = s.cursor;
+  host.control.BlockBegin = s.begin;
+  host.control.BlockEnd = s.end;
+  host.control.WindowLeft = s.window[0];
+  host.control.WindowTop = s.window[1];
+  host.control.WindowRight = s.window[2];
+  host.control.WindowBottom = s.window[3];
+  for (int i = 0; i < 4; ++i) host.setMarker(i, s.markers[std::size_t(i)]);
+
+  State state = host.edit();
+  for (std::size_t i = 0; i < s.keys.size() && state == State::Paused; ++i) {
+    if (auto fault = pausedFault()) return *fault + " after key " + std::to_string(i);
+    state = host.type(s.keys[i]);
+  }
+  if (state == State::Finished) return "CoreEdit returned before the script ended";
+  // Out of any prompt, question or message, then done; a replacement without questions
+  // may stop at many messages first. A line the core cannot store for lack of room keeps
+  // the cursor on it, so its edits and then the line itself go.
+  bool linesDeleted = false;
+  for (int round = 0; round < 32 && state == State::Paused; ++round) {
+    if (auto fault = pausedFault()) return *fault + " at the end";
+    const char* done = round < 20 ? "^K^D" : round < 24 ? "^Q^L^K^D" : round < 28 ? "^Y^K^D" : "^Y^Y^Y^K^D";
+    linesDeleted = round >= 24;
+    state = host.type(std::string("<Esc>^U<Esc>") + done);
+  }
+  if (state != State::Finished) return "CoreEdit did not return after ^K^D";
+  if (host.exitCode() != -1) return "exit code " + std::to_string(host.exitCode());
+
+  const ControlBlock& c = host.control;
+  if (c.TextLength >= c.TextLimit) return "TextLength reaches TextLimit";
+  if (c.TextStart.address()[c.TextLength] != 0x1A) return "no 1Ah behind the text";
+  if (c.BlockBegin > c.TextLength || c.BlockEnd > c.TextLength) return "block outside the text";
+  if (c.CursorOffset > c.TextLength) return "cursor outside the text";
+  for (int i = 0; i < 4; ++i)
+    if (host.marker(i) > c.TextLength) return "marker outside the text";
+  std::string text = host.text();
+  if (s.text.find('\0') == std::string::npos && text.find('\0') != std::string::npos) return "a NUL in the text";
+  std::string known = s.text + kTypedLetters + kTypedLiterals + kTypedHigh + "\r\n \t";
+  // A replace question answered by an extended key leaves its scan code to be typed.
+  for (const std::string& k : s.keys)
+    if (k.find("^Q^A") != std::string::npos) known += kScanCodes;
+  for (unsigned char b : text)
+    if (known.find(char(b)) == std::string::npos) return "byte " + std::to_string(b) + " from nowhere";
+  if (!s.editing && !linesDeleted) {
+    std::vector<std::string> before = linesOf(s.text + "\r\n"), after = linesOf(text + "\r\n");
+    if (before.size() != after.size()) return "lines added or removed by keys that edit nothing";
+    for (std::size_t i = 0; i < before.size(); ++i)
+      if (after[i] != before[i] && after[i] != storedLine(before[i]) && after[i] != storedLine(storedLine(before[i])))
+        return "line " + std::to_string(i) + " changed by keys that edit nothing:" + hex(before[i]) + " became" +
+               hex(after[i]);
+    if (c.ChangeFlags & kTextChanged) return "text-changed bit set by keys that edit nothing";
+  }
+  return std::nullopt;
+}
+
+TEST(CoreRandomKeys, ScriptsKeepTheTextAndPositionsSound) {
+  uint32_t first = 1, count = 300;
+  // KESTREL_RANDOM_KEYS=first:count explores further seeds, each announced, with a
+  // watchdog that names the seed of a script that hangs.
+  const char* range = std::getenv("KESTREL_RANDOM_KEYS");
+  bool exploring = range != nullptr;
+  if (exploring) std::sscanf(range, "%u:%u", &first, &count);
+  std::atomic<uint32_t> running{0};
+  std::atomic<bool> done{false};
+  std::thread watchdog;
+  if (exploring) {
+    watchdog = std::thread([&] {
+      uint32_t seen = 0;
+      while (!done) {
+        for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done && running == seen) {
+          std::fprintf(stderr, "seed %u hangs\n", seen);
+          std::abort();
+        }
+        seen = running;
+      }
+    });
+  }
+  for (uint32_t seed = first; seed < first + count; ++seed) {
+    running = seed;
+    Script s = randomScript(seed);
+    if (exploring) std::fprintf(stderr, "seed %u\n", seed);
+    std::optional<std::string> fault = runScript(s);
+    EXPECT_FALSE(fault) << *fault << "\n" << describe(s);
+  }
+  done = true;
+  if (watchdog.joinable()) watchdog.join();
+}
+
+}  // namespace
+}  // namespace core
