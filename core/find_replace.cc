@@ -249,6 +249,11 @@ Position replace(Occurrence o) {
   releaseLine();
   if (int change = replacement.length - (o.end - o.first)) ResizeText(o.first, change);
   std::memcpy(&w.at(o.first), replacement.text, replacement.length);
+  // A replaced LF may have joined the cursor's line to the one before it.
+  if (Position line = LineStartOf(w.CurrentLine); line != w.CurrentLine) {
+    w.CurrentLine = line;
+    ShowCursorLine();
+  }
   MarkAllPending();
   Position next = w.SearchOptions & kBackwards ? o.first : Position(o.first + replacement.length);
   if (!KeyWaiting()) {

@@ -453,5 +453,32 @@ TEST(FindReplace, TrailingBlanksOfVisitedLinesStayInPlace) {
   EXPECT_EQ(host.text(), "x\r\nab__\r\nab_c");
 }
 
+// A replacement of an LF joins the cursor's line to the one before; when a key typed
+// ahead then has the next replacement made at once and it finds no room, the command
+// loop takes up the joined line from its start.
+struct KeyAfterFirstReplacement {
+  static inline bool typed = false;
+  static void poll(void*, uint16_t, uint16_t) {
+    if (typed || !(wa().Control.ChangeFlags & kTextChanged)) return;
+    typed = true;
+    pc::machine().keyboard.type(pc::KeyWord::ascii('z'));
+  }
+};
+
+TEST(FindReplace, AJoinedCursorLineLeftByAnOutOfSpaceStopIsTakenFromItsStart) {
+  CoreHost host("a\r\nb\r\nc", 3, 1535);  // room for one byte more
+  host.control.CursorOffset = 3;
+  KeyAfterFirstReplacement::typed = false;
+  host.control.PollProc = &KeyAfterFirstReplacement::poll;
+  ASSERT_EQ(host.edit(replaceKeys("\r\n", "xyz", "GN")), State::Paused);
+  EXPECT_EQ(host.trimmed(0), "ERROR: Out of space. Press <ESC>");
+  ASSERT_EQ(host.type("<Esc>"), State::Paused);
+  EXPECT_EQ(wa().CurrentLine, wa().textStart());
+  EXPECT_EQ(host.trimmed(1), "axyzb");
+  EXPECT_EQ(host.trimmed(2), "c");
+  ASSERT_EQ(host.type("^K^D"), State::Finished);
+  EXPECT_EQ(host.text(), "axyzb\r\nc");
+}
+
 }  // namespace
 }  // namespace core
