@@ -49,7 +49,6 @@ const std::string kTextBytes = std::string("ABCDEFGHIJKLM.,;=(){}[]<>*") + "\x01
 const std::string kTypedLetters = "abcdefghijklmnopqrstuvwxyzYN0123456789";
 const std::string kTypedLiterals = "\x1C\x1D\x1E\x1F";
 const std::string kTypedHigh = "\xA0\xA5\xAB";
-const std::string kScanCodes = "KMHPstIQGOwu\x84" "v-\x12" "ABRS;";  // of the extended keys below
 
 std::string keyOf(uint8_t c) { return pc::keyName(pc::KeyWord::ascii(c)); }
 
@@ -158,16 +157,17 @@ const std::vector<std::string> kModes = {"<Ins>", "^V", "^Q^I", "^O^T"};
 const std::vector<std::string> kStray = {"<Esc>", "^U", "^Kx", "^Q^Z", "^O^]", "<F1>", "^]", "^Q<Esc>"};
 const std::vector<std::string> kEditing = {"<Enter>", "^I", "<BS>", "<Del>", "^G", "^?", "^N", "^Y",
                                            "^Q^Y", "^T", "^Q^L", "^K^C", "^K^V", "^K^Y"};
-const std::vector<std::string> kAnswers = {"y", "n", "Y", "^Y", "<Esc>", "^U", "<Esc>"};
 
 std::string findCommand(Dice& dice, const Script& s, bool replace) {
   // The Esc first ends a message that would take the command's keys for its own.
   std::string keys = replace ? "<Esc>^Q^A" : "<Esc>^Q^F";
-  keys += answerKeys(randomPattern(dice, s.text)) + "<Enter>";
+  // No CR: a backward match may take in the text's final CR, which a replacement would
+  // remove, and a later prompt offers the pattern again.
+  std::string pattern = randomPattern(dice, s.text);
+  std::erase(pattern, '\r');
+  keys += answerKeys(pattern) + "<Enter>";
   if (replace) keys += answerKeys(randomReplacement(dice)) + "<Enter>";
   keys += answerKeys(dice.pick(kOptions)) + "<Enter>";
-  if (replace)
-    for (int i = dice.below(4); i > 0; --i) keys += dice.pick(kAnswers);
   return keys;
 }
 
@@ -248,7 +248,10 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 // What must hold whenever the core waits for a key, inside a command or between commands.
-std::optional<std::string> pausedFault() {
+// `lineStarts`: the cursor's line must start a line. A moved block that held the window's
+// first line leaves that row starting where the block ended, inside a line, and the
+// screen-top motion takes the cursor's line from there.
+std::optional<std::string> pausedFault(bool lineStarts) {
   WorkArea& w = wa();
   Position start = w.textStart(), end = w.textEnd();
   if (end > w.textLimit()) return "text end beyond TextLimit";
@@ -258,7 +261,7 @@ std::optional<std::string> pausedFault() {
                      w.TopLine, w.CurrentLine, w.PreviousPosition.line, w.EarlierPosition.line})
     if (p < start || p > end) return "a tracked position outside the text";
   auto lineStart = [&](Position p) { return p == start || w.at(Position(p - 1)) == 0x0A; };
-  if (!lineStart(w.CurrentLine) || w.CurrentLine >= end) return "CurrentLine is no line start";
+  if (w.CurrentLine >= end || (lineStarts && !lineStart(w.CurrentLine))) return "CurrentLine is no line start";
   if (w.CursorColumn > kLastCursorColumn) return "cursor beyond column 248";
   if (w.EditState & kLineLoaded) {
     Position after = Position(w.CurrentLine + w.LoadedLength);
@@ -279,8 +282,9 @@ std::optional<std::string> pausedFault() {
   return std::nullopt;
 }
 
-// Hands a key over while the core pauses in a loop that waits for one (the replace
-// question), and now and then at other looks, as a user typing ahead would.
+// Answers the replace question with a random key of its own, so that the script's keys
+// stay whole; hands a script key over while the core pauses in another loop that waits
+// for one, and now and then at other looks, as a user typing ahead would.
 struct TypeAhead {
   static inline CoreHost* host = nullptr;
   static inline Dice* dice = nullptr;
@@ -289,10 +293,16 @@ struct TypeAhead {
   static void poll(void*, uint16_t, uint16_t) {
     auto& keyboard = host->machine().pc().keyboard;
     if (keyboard.status()) return;
-    // Waiting with the script used up hands control back to the test.
     std::size_t pauses = host->backend().pauses().size();
-    if (pauses != pausesSeen || (host->backend().keysLeft() && dice->chance(percent))) keyboard.wait();
+    bool newPause = pauses != pausesSeen;
     pausesSeen = pauses;
+    if (host->row(wa().Control.WindowTop).find("Replace (Y/N)") != std::string::npos) {
+      static const std::string answers = "yYnN\x19\x1B\x1By\x15";  // ^Y says yes, ^U interrupts
+      if (newPause) keyboard.type(pc::KeyWord::ascii(uint8_t(answers[std::size_t(dice->below(int(answers.size())))])));
+      return;
+    }
+    // Waiting with the script used up hands control back to the test.
+    if (newPause || (host->backend().keysLeft() && dice->chance(percent))) keyboard.wait();
   }
 };
 
@@ -316,9 +326,12 @@ std::optional<std::string> runScript(const Script& s) {
   for (int i = 0; i < 4; ++i) host.setMarker(i, s.markers[std::size_t(i)]);
 
   State state = host.edit();
+  bool blockMoved = false;
   for (std::size_t i = 0; i < s.keys.size() && state == State::Paused; ++i) {
-    if (auto fault = pausedFault()) return *fault + " after key " + std::to_string(i);
+    if (auto fault = pausedFault(!blockMoved))
+      return *fault + " after key " + std::to_string(i) + ", the status row showing: " + host.trimmed(s.window[1]);
     state = host.type(s.keys[i]);
+    blockMoved |= s.keys[i] == "^K^V";
   }
   if (state == State::Finished) return "CoreEdit returned before the script ended";
   // Out of any prompt, question or message, then done; a replacement without questions
@@ -326,11 +339,15 @@ std::optional<std::string> runScript(const Script& s) {
   // the cursor on it, so its edits and then the line itself go.
   bool linesDeleted = false;
   for (int round = 0; round < 32 && state == State::Paused; ++round) {
-    if (auto fault = pausedFault()) return *fault + " at the end";
+    if (auto fault = pausedFault(!blockMoved)) return *fault + " at the end";
     const char* done = round < 20 ? "^K^D" : round < 24 ? "^Q^L^K^D" : round < 28 ? "^Y^K^D" : "^Y^Y^Y^K^D";
     linesDeleted = round >= 24;
     state = host.type(std::string("<Esc>^U<Esc>") + done);
   }
+  // A line that grows when stored (a bare LF gains its CR) keeps the cursor, and even
+  // ^K^D, once no room is left at all; nothing but more room gets the core out.
+  if (state == State::Paused && host.trimmed(s.window[1]).find("ERROR: Out of space") != std::string::npos)
+    return std::nullopt;
   if (state != State::Finished) return "CoreEdit did not return after ^K^D";
   if (host.exitCode() != -1) return "exit code " + std::to_string(host.exitCode());
 
@@ -344,9 +361,6 @@ std::optional<std::string> runScript(const Script& s) {
   std::string text = host.text();
   if (s.text.find('\0') == std::string::npos && text.find('\0') != std::string::npos) return "a NUL in the text";
   std::string known = s.text + kTypedLetters + kTypedLiterals + kTypedHigh + "\r\n \t";
-  // A replace question answered by an extended key leaves its scan code to be typed.
-  for (const std::string& k : s.keys)
-    if (k.find("^Q^A") != std::string::npos) known += kScanCodes;
   for (unsigned char b : text)
     if (known.find(char(b)) == std::string::npos) return "byte " + std::to_string(b) + " from nowhere";
   if (!s.editing && !linesDeleted) {
@@ -362,7 +376,7 @@ std::optional<std::string> runScript(const Script& s) {
 }
 
 TEST(CoreRandomKeys, ScriptsKeepTheTextAndPositionsSound) {
-  uint32_t first = 1, count = 300;
+  uint32_t first = 1, count = 1000;
   // KESTREL_RANDOM_KEYS=first:count explores further seeds, each announced, with a
   // watchdog that names the seed of a script that hangs.
   const char* range = std::getenv("KESTREL_RANDOM_KEYS");
