@@ -48,6 +48,11 @@ void onePass() {
   for (;;) {
     EnsureLineLoaded();
     if (w.LineBuffer[w.CursorColumn] != kTabFill) break;
+    // The last cursor column has nothing to its right: back onto the tab instead.
+    if (w.CursorColumn >= kLastCursorColumn) {
+      CharLeft();
+      break;
+    }
     CharRight();
   }
   UpdateScreen();

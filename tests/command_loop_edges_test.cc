@@ -113,3 +113,30 @@ TEST(CommandLoopEdges, AMessageLeftOnTheRowStaysUntilTheNextKey) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+// A NUL, which the LineBuffer holds as tab fill, in the last cursor column has no column
+// to its right to skip to: on a line of 249 columns ended by a bare LF, or on a line too
+// long that found no room to break. The cursor steps back off it instead.
+TEST(CommandLoopEdges, FillInTheLastCursorColumnSendsTheCursorBack) {
+  struct Case {
+    const char* name;
+    std::string text;
+    uint16_t spare;  // free bytes behind the text
+    const char* keys;
+    uint16_t column;
+  };
+  for (const Case& c : {Case{"NulEndingABareLfLine", std::string(248, 'a') + '\0' + "\n", 500, "<End>", 247},
+                        Case{"NulInALineTooLongToBreak", std::string(248, 'a') + '\0' + "bc", 0, "<Esc><Esc><End>",
+                             247}}) {
+    CoreHost host(c.text, 3, uint16_t(c.text.size() + 1527 + c.spare));
+    ASSERT_EQ(host.edit(c.keys), State::Paused) << c.name;
+    EXPECT_EQ(wa().CursorColumn, c.column) << c.name;
+    ASSERT_EQ(host.type("x^K^D"), State::Finished) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace core
