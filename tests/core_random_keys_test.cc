@@ -81,7 +81,8 @@ std::string hex(const std::string& bytes) {
 std::string describe(const Script& s) {
   std::ostringstream out;
   out << "seed " << s.seed << ", WorkArea " << s.workAreaSize << ", cursor " << s.cursor << ", block " << s.begin
-      << ".." << s.end << ", modes " << s.modes << ", window " << int(s.window[0]) << "," << int(s.window[1]) << ","
+      << ".." << s.end << ", markers " << s.markers[0] << "," << s.markers[1] << "," << s.markers[2] << ","
+      << s.markers[3] << ", modes " << s.modes << ", window " << int(s.window[0]) << "," << int(s.window[1]) << ","
       << int(s.window[2]) << "," << int(s.window[3]) << ", type-ahead " << s.typeAheadPercent << "%\ntext:" << hex(s.text) << "\nkeys: ";
   for (const std::string& k : s.keys) out << k;
   return out.str();
