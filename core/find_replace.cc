@@ -135,8 +135,10 @@ std::optional<Occurrence> match() {
   if (!inRange()) return std::nullopt;
   const auto& pattern = w.FindText;
   if (pattern.length == 0) return Occurrence{w.SearchPosition, w.SearchPosition};
-  // Going backward a match only has to begin in the range.
-  Position bound = backwards ? w.textEnd() : w.SearchUpperLimit;
+  // Going backward a match only has to begin in the range; one to be replaced stops
+  // short of the final CR, which ends the last line.
+  Position finalCr = Position(w.textEnd() - 1);
+  Position bound = !backwards ? w.SearchUpperLimit : options & kReplaceMode ? finalCr : w.textEnd();
   for (; inRange(); candidate += step) {
     Position at = Position(candidate);
     if ((w.at(at) ^ pattern.text[0]) & ~0x20) continue;

@@ -480,5 +480,23 @@ TEST(FindReplace, AJoinedCursorLineLeftByAnOutOfSpaceStopIsTakenFromItsStart) {
   EXPECT_EQ(host.text(), "axyzb\r\nc");
 }
 
+// Going backward a match may run past the range, but a replacement never takes in the
+// text's final CR, which ends the last line.
+TEST(FindReplace, ABackwardReplacementLeavesTheFinalLineEnd) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+    const char* options;
+    const char* after;
+  };
+  for (Case c : {Case{"\r\n", "\r\n\r", "BGN", "\r\n"}, Case{"ab", "b\r", "BN", "ab"}}) {
+    CoreHost host(c.text);
+    host.control.CursorOffset = 0xFFFF;
+    ASSERT_EQ(host.edit(replaceKeys(c.pattern, "x", c.options) + "<Esc>^K^D"), State::Finished) << c.options;
+    EXPECT_EQ(host.text(), c.after) << c.options;
+    EXPECT_EQ(host.control.TextStart.address()[host.control.TextLength], 0x1A) << c.options;
+  }
+}
+
 }  // namespace
 }  // namespace core
