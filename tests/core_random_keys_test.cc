@@ -162,11 +162,7 @@ const std::vector<std::string> kEditing = {"<Enter>", "^I", "<BS>", "<Del>", "^G
 std::string findCommand(Dice& dice, const Script& s, bool replace) {
   // The Esc first ends a message that would take the command's keys for its own.
   std::string keys = replace ? "<Esc>^Q^A" : "<Esc>^Q^F";
-  // No CR: a backward match may take in the text's final CR, which a replacement would
-  // remove, and a later prompt offers the pattern again.
-  std::string pattern = randomPattern(dice, s.text);
-  std::erase(pattern, '\r');
-  keys += answerKeys(pattern) + "<Enter>";
+  keys += answerKeys(randomPattern(dice, s.text)) + "<Enter>";
   if (replace) keys += answerKeys(randomReplacement(dice)) + "<Enter>";
   keys += answerKeys(dice.pick(kOptions)) + "<Enter>";
   return keys;
