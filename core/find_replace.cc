@@ -202,14 +202,25 @@ void followBreak(Position& p, int grown, bool byte) {
   if (grown && (p > breakAt || (byte && p == breakAt))) p = Position(p + grown);
 }
 
+// The CR of the line end that a replacement run's own loading put in last. The run never
+// takes it for an occurrence: replacing line ends would join and break one line for ever.
+using MadeBreak = std::optional<Position>;
+
+// Notes a break that loading the cursor's line has just made.
+void noteBreak(MadeBreak* made, int grown) {
+  WorkArea& w = wa();
+  if (made && grown) *made = Position(w.CurrentLine + w.LoadedLength - 1);
+}
+
 // Puts the cursor on the occurrence (after it, or on it going backward).
-Occurrence visit(Occurrence o) {
+Occurrence visit(Occurrence o, MadeBreak* made = nullptr) {
   WorkArea& w = wa();
   for (;;) {
     Position endBefore = w.textEnd();
     moveTo(returnedPosition(o));
     int grown = w.textEnd() - endBefore;
     if (!grown) return o;
+    noteBreak(made, grown);
     followBreak(o.first, grown, true);
     followBreak(o.end, grown, false);
   }
@@ -244,12 +255,15 @@ bool replaceConfirmed() {
 }
 
 // Gives the position the next search starts from: going forward, after the replacement.
-Position replace(Occurrence o) {
+Position replace(Occurrence o, MadeBreak& made) {
   WorkArea& w = wa();
   MarkChanged();
   const auto& replacement = w.ReplaceText;
   releaseLine();
-  if (int change = replacement.length - (o.end - o.first)) ResizeText(o.first, change);
+  if (int change = replacement.length - (o.end - o.first)) {
+    ResizeText(o.first, change);
+    if (made && o.first < *made) made = Position(*made + change);
+  }
   std::memcpy(&w.at(o.first), replacement.text, replacement.length);
   // A replaced LF may have joined the cursor's line to the one before it.
   if (Position line = LineStartOf(w.CurrentLine); line != w.CurrentLine) {
@@ -261,6 +275,7 @@ Position replace(Occurrence o) {
   if (!KeyWaiting()) {
     Position endBefore = w.textEnd();
     EnsureLineLoaded();
+    noteBreak(&made, w.textEnd() - endBefore);
     followBreak(next, w.textEnd() - endBefore, false);
   }
   return next;
@@ -268,14 +283,14 @@ Position replace(Occurrence o) {
 
 // One occurrence in replace mode: shown and asked about unless N is given; a key typed
 // ahead under N leaves the screen alone for the rest of the command.
-Position replaceStep(Occurrence o) {
+Position replaceStep(Occurrence o, MadeBreak& made) {
   bool noQuery = wa().SearchOptions & kNoQuery;
   if (!(noQuery && KeyWaiting())) {
-    o = visit(o);
+    o = visit(o, &made);
     UpdateScreen();
     if (!noQuery && !replaceConfirmed()) return returnedPosition(o);
   }
-  return replace(o);
+  return replace(o, made);
 }
 
 // The search that all three commands run once the strings and options are known.
@@ -292,11 +307,16 @@ void runSearch() {
   uint8_t options = w.SearchOptions;
   bool wholeRange = options & (kGlobal | kLocal);
   Position start = !wholeRange ? cursor : options & kBackwards ? w.SearchUpperLimit : w.SearchLowerLimit;
+  MadeBreak made;
   for (;;) {
     w.SearchPosition = start;
     std::optional<Occurrence> found = match();
     if (!found) break;
-    Position next = options & kReplaceMode ? replaceStep(*found) : returnedPosition(*found);
+    if (made && found->first < *made + 2 && *made < found->end) {
+      start = options & kBackwards ? found->first : Position(found->first + 1);
+      continue;
+    }
+    Position next = options & kReplaceMode ? replaceStep(*found, made) : returnedPosition(*found);
     // An empty search string is found again where it was, so a range acts on it once.
     bool more = wholeRange ? w.FindText.length != 0 : --w.RepeatCount != 0;
     if (!more) return land(next);

@@ -342,13 +342,9 @@ std::optional<std::string> runScript(const Script& s) {
     state = host.type(std::string("<Esc>^U<Esc>") + done);
   }
   // A line that grows when stored (a bare LF gains its CR) keeps the cursor, and even
-  // ^K^D, once no room is left at all; nothing but more room gets the core out. A global
-  // replacement of line ends by nothing breaks the line it joins when it loads it, and
-  // finds the CR LF of that break again, for as long as Esc is pressed.
+  // ^K^D, once no room is left at all; nothing but more room gets the core out.
   std::string statusRow = host.trimmed(s.window[1]);
-  if (state == State::Paused && (statusRow.find("ERROR: Out of space") != std::string::npos ||
-                                 statusRow.find("Line too long") != std::string::npos))
-    return std::nullopt;
+  if (state == State::Paused && statusRow.find("ERROR: Out of space") != std::string::npos) return std::nullopt;
   if (state != State::Finished) return "CoreEdit did not return after ^K^D";
   if (host.exitCode() != -1) return "exit code " + std::to_string(host.exitCode());
 

@@ -498,5 +498,22 @@ TEST(FindReplace, ABackwardReplacementLeavesTheFinalLineEnd) {
   }
 }
 
+// Joining lines by replacing their line ends with nothing: a joined line too long for the
+// LineBuffer is broken again as it loads, and the run does not take that break for an
+// occurrence of its own, which would join and break the same line for ever.
+TEST(FindReplace, ReplacingLineEndsLeavesTheBreaksItMakesAlone) {
+  CoreHost host(std::string(200, 'a') + "\r\n" + std::string(100, 'b') + "\r\n" + std::string(200, 'c'));
+  ASSERT_EQ(host.edit(replaceKeys("\r\n", "", "GN")), State::Paused);
+  int escapes = 0;
+  while (host.trimmed(0) == "Line too long - CR inserted. Press <ESC>" && escapes < 10) {
+    ASSERT_EQ(host.type("<Esc>"), State::Paused);
+    ++escapes;
+  }
+  EXPECT_EQ(escapes, 2) << "one break for each line the joins made too long";
+  ASSERT_EQ(host.type("^K^D"), State::Finished);
+  EXPECT_EQ(host.text(), std::string(200, 'a') + std::string(42, 'b') + "\r\n" + std::string(58, 'b') +
+                             std::string(184, 'c') + "\r\n" + std::string(16, 'c'));
+}
+
 }  // namespace
 }  // namespace core
