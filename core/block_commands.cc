@@ -126,10 +126,16 @@ void CopyBlock() {
 void MoveBlock() {
   WorkArea& w = wa();
   if (!placeBlock()) return;
-  // The window must not start inside the text that goes.
-  if (w.Control.BlockBegin <= w.TopLine && w.TopLine < w.Control.BlockEnd) w.TopLine = w.Control.BlockEnd;
+  // The window must not start inside the text that goes, nor right behind it: its end
+  // falls onto the block's begin, a line start only when the block began at one;
+  // otherwise the window starts at the line the removal joins. Set once the room is open, moved as the opening moves
+  // what lies behind it: without room nothing goes and the window stays.
+  Position begin = w.Control.BlockBegin;
+  bool topInside = begin <= w.TopLine && w.TopLine <= w.Control.BlockEnd;
+  Position top = LineStartOf(begin) == begin ? w.Control.BlockEnd : LineStartOf(begin);
   MarkChanged();
   copyToInsertPosition();
+  if (topInside) w.TopLine = top > w.InsertPosition ? Position(top + blockLength()) : top;
   Position oldBegin = w.Control.BlockBegin;
   w.Control.BlockBegin = w.InsertPosition;
   w.Control.BlockEnd = Position(w.InsertPosition + blockLength());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/cursor_commands.h"
 #include "core/display.h"
 #include "core/text_buffer.h"
@@ -189,6 +191,31 @@ TEST(MoveBlock, WithTheTopLineInsideTheWindowStartsAtTheBlocksEnd) {
   EXPECT_EQ(core.row(1).substr(0, 4), "L31 ");
   EXPECT_EQ(core.row(15).substr(0, 4), "L11 ");
   EXPECT_EQ(core.machine().pc().video.cursorRow(), 15);
+}
+
+// A block that begins inside a line leaves that line joined to the rest of the one it
+// ends in; a window that started inside the block or right behind it then starts at the
+// joined line, not in the middle of it.
+TEST(MoveBlock, WithTheTopLineInOrBehindABlockFromMidLineStartsAtTheJoinedLine) {
+  const std::string text = numberedLines(60);
+  struct Case {
+    uint16_t blockEnd, cursor;
+    const char* joined;
+    const char* next;
+  };
+  for (Case c : {Case{uint16_t(lineOffset(text, 31) + 1), lineOffset(text, 45), "L1131 ", "L32 "},  // L|31, L24 on top
+                 Case{lineOffset(text, 31), lineOffset(text, 52), "L11L31 ", "L32 "}}) {         // L31 on top
+    CoreHost core(text);
+    core.control.ModeFlags |= kBlockShown;
+    core.control.BlockBegin = uint16_t(lineOffset(text, 11) + 3);  // L11|
+    core.control.BlockEnd = c.blockEnd;
+    core.control.CursorOffset = c.cursor;
+    ASSERT_EQ(core.edit(), State::Paused);
+    ASSERT_EQ(core.type("^K^V"), State::Paused);
+    EXPECT_EQ(wa().TopLine, LineStartOf(wa().TopLine)) << c.joined;
+    EXPECT_EQ(core.row(1).substr(0, std::strlen(c.joined)), c.joined);
+    EXPECT_EQ(core.row(2).substr(0, 4), c.next) << c.joined;
+  }
 }
 
 TEST(CopyBlock, WithoutRoomChangesNothingButTheBit) {

@@ -245,10 +245,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 // What must hold whenever the core waits for a key, inside a command or between commands.
-// `lineStarts`: the cursor's line must start a line. A moved block that held the window's
-// first line leaves that row starting where the block ended, inside a line, and the
-// screen-top motion takes the cursor's line from there.
-std::optional<std::string> pausedFault(bool lineStarts) {
+std::optional<std::string> pausedFault() {
   WorkArea& w = wa();
   Position start = w.textStart(), end = w.textEnd();
   if (end > w.textLimit()) return "text end beyond TextLimit";
@@ -258,7 +255,8 @@ std::optional<std::string> pausedFault(bool lineStarts) {
                      w.TopLine, w.CurrentLine, w.PreviousPosition.line, w.EarlierPosition.line})
     if (p < start || p > end) return "a tracked position outside the text";
   auto lineStart = [&](Position p) { return p == start || w.at(Position(p - 1)) == 0x0A; };
-  if (w.CurrentLine >= end || (lineStarts && !lineStart(w.CurrentLine))) return "CurrentLine is no line start";
+  if (w.CurrentLine >= end || !lineStart(w.CurrentLine)) return "CurrentLine is no line start";
+  if (!lineStart(w.TopLine)) return "TopLine is no line start";
   if (w.CursorColumn > kLastCursorColumn) return "cursor beyond column 248";
   if (w.EditState & kLineLoaded) {
     Position after = Position(w.CurrentLine + w.LoadedLength);
@@ -323,12 +321,10 @@ std::optional<std::string> runScript(const Script& s) {
   for (int i = 0; i < 4; ++i) host.setMarker(i, s.markers[std::size_t(i)]);
 
   State state = host.edit();
-  bool blockMoved = false;
   for (std::size_t i = 0; i < s.keys.size() && state == State::Paused; ++i) {
-    if (auto fault = pausedFault(!blockMoved))
+    if (auto fault = pausedFault())
       return *fault + " after key " + std::to_string(i) + ", the status row showing: " + host.trimmed(s.window[1]);
     state = host.type(s.keys[i]);
-    blockMoved |= s.keys[i] == "^K^V";
   }
   if (state == State::Finished) return "CoreEdit returned before the script ended";
   // Out of any prompt, question or message, then done; a replacement without questions
@@ -336,7 +332,7 @@ std::optional<std::string> runScript(const Script& s) {
   // the cursor on it, so its edits and then the line itself go.
   bool linesDeleted = false;
   for (int round = 0; round < 32 && state == State::Paused; ++round) {
-    if (auto fault = pausedFault(!blockMoved)) return *fault + " at the end";
+    if (auto fault = pausedFault()) return *fault + " at the end";
     const char* done = round < 20 ? "^K^D" : round < 24 ? "^Q^L^K^D" : round < 28 ? "^Y^K^D" : "^Y^Y^Y^K^D";
     linesDeleted = round >= 24;
     state = host.type(std::string("<Esc>^U<Esc>") + done);
