@@ -19,8 +19,7 @@ struct PromptRun {
   int exitCode;
 };
 
-PromptRun prompt(const std::string& previous, const std::string& keys) {
-  CoreHost host;
+PromptRun prompt(CoreHost& host, const std::string& previous, const std::string& keys) {
   std::string answer, row;
   host.backend().type(keys);
   host.command([&] {
@@ -34,6 +33,11 @@ PromptRun prompt(const std::string& previous, const std::string& keys) {
     row = host.trimmed(0);
   });
   return {answer, row, host.exitCode()};
+}
+
+PromptRun prompt(const std::string& previous, const std::string& keys) {
+  CoreHost host;
+  return prompt(host, previous, keys);
 }
 
 TEST(PromptInput, EditsTheLastAnswer) {
@@ -127,6 +131,69 @@ TEST(SayMarked, HighBytesStandOutInTheTextColour) {
   EXPECT_EQ(host.attribute(0, 1), 0x70);
   EXPECT_EQ(host.attribute(0, 2), 0x1E);
   EXPECT_EQ(host.attribute(0, 3), 0x70);
+}
+
+// Less common keys: what decides Ctrl-R, the literal key, keys of other slots, unmatched
+// sequences, and the colour an erased cell is left in.
+struct KeyCase {
+  const char* previous;
+  const char* keys;
+  const char* answer;
+};
+
+TEST(PromptInputKeys, AnswerTheseKeys) {
+  const KeyCase cases[] = {
+      {"abc", "<Left><Left>^R<Enter>", "abc"},      // Ctrl-R shows the rest again
+      {"abc", "<Left><Left><Alt-E><Enter>", "a"},   // 00h 12h is not Ctrl-R
+      {"abc", "<Up>x<Enter>", "abcx"},              // another slot ends the first-key state
+      {"abc", "^Kxy<Enter>", "y"},                  // an unmatched sequence keeps it
+      {"abc", "^K^B<Enter>", "ab"},                 // MarkBlockBegin by its control keys
+      {"abc", "^?<Enter>", "ab"},                   // 7Fh deletes left
+      {"abc", "\xC2\xA0<Enter>", "abc"},            // FFh runs ScrollUp: ignored
+      {"abc", "\xC3\x87<Enter>", "\x80"},           // 80h is typed
+      {"abc", "^Px<Enter>", "x"},                   // the literal key as the first key
+      {"abc", "<Left>^Px<Enter>", "abx"},           // typing overwrites
+      {"abc", "<Left><Left><Right><Enter>", "ab"},
+      {"abc", "<C-Left><Enter>", ""},
+  };
+  for (const auto& c : cases) {
+    CoreHost host;
+    EXPECT_EQ(prompt(host, c.previous, c.keys).answer, c.answer) << c.previous << " + " << c.keys;
+  }
+}
+
+TEST(PromptInputKeys, ErasedCellsTakeThePromptColour) {
+  CoreHost host;
+  EXPECT_EQ(prompt(host, "abc", "x<Enter>").answer, "x");
+  EXPECT_EQ(host.trimmed(0), "Find: x");
+  EXPECT_EQ(host.attribute(0, 6), 0x1E);
+  EXPECT_EQ(host.attribute(0, 7), 0x70);
+  EXPECT_EQ(host.attribute(0, 8), 0x70);
+  EXPECT_EQ(host.attribute(0, 9), 0x1E);
+  auto& video = host.machine().pc().video;
+  EXPECT_EQ(video.cursorColumn(), 7) << "the cursor after the last character written";
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+TEST(PromptQuestions, AreNotAnsweredFromTheKeyQueue) {
+  for (bool yesNo : {false, true}) {
+    CoreHost host;
+    std::strcpy(reinterpret_cast<char*>(host.control.KeyQueue.address()), "y\x1B");
+    ASSERT_EQ(host.command([yesNo] {
+      FinishAndOpenPromptRow();
+      if (yesNo) {
+        ConfirmYesNo();
+      } else {
+        WaitForEscape();
+      }
+    }), CoreHost::State::Paused) << yesNo;
+    EXPECT_STREQ(reinterpret_cast<const char*>(host.control.KeyQueue.address()), "y\x1B");
+  }
 }
 
 }  // namespace
