@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "core/command_loop.h"
 #include "core/cursor_commands.h"
@@ -131,11 +132,12 @@ void MoveBlock() {
   // otherwise the window starts at the line the removal joins. Set once the room is open, moved as the opening moves
   // what lies behind it: without room nothing goes and the window stays.
   Position begin = w.Control.BlockBegin;
-  bool topInside = begin <= w.TopLine && w.TopLine <= w.Control.BlockEnd;
-  Position top = LineStartOf(begin) == begin ? w.Control.BlockEnd : LineStartOf(begin);
+  std::optional<Position> top;
+  if (begin <= w.TopLine && w.TopLine <= w.Control.BlockEnd)
+    top = LineStartOf(begin) == begin ? w.Control.BlockEnd : LineStartOf(begin);
   MarkChanged();
   copyToInsertPosition();
-  if (topInside) w.TopLine = top > w.InsertPosition ? Position(top + blockLength()) : top;
+  if (top) w.TopLine = *top > w.InsertPosition ? Position(*top + blockLength()) : *top;
   Position oldBegin = w.Control.BlockBegin;
   w.Control.BlockBegin = w.InsertPosition;
   w.Control.BlockEnd = Position(w.InsertPosition + blockLength());

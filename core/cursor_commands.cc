@@ -154,23 +154,19 @@ void ScrollDown() {
   MoveToLine(std::max(start, w.TopLine));
 }
 
-void PageUp() {
+// TopLine and the cursor's line each step a window's height less one, on their own.
+void page(Position (*step)(Position, int)) {
   WorkArea& w = wa();
   StoreLine();
-  w.TopLine = linesBack(w.TopLine, w.TextHeight - 1);
-  w.CurrentLine = linesBack(w.CurrentLine, w.TextHeight - 1);
+  w.TopLine = step(w.TopLine, w.TextHeight - 1);
+  w.CurrentLine = step(w.CurrentLine, w.TextHeight - 1);
   ShowCursorLine();
   MarkAllPending();
 }
 
-void PageDown() {
-  WorkArea& w = wa();
-  StoreLine();
-  w.TopLine = linesForward(w.TopLine, w.TextHeight - 1);
-  w.CurrentLine = linesForward(w.CurrentLine, w.TextHeight - 1);
-  ShowCursorLine();
-  MarkAllPending();
-}
+void PageUp() { page(linesBack); }
+
+void PageDown() { page(linesForward); }
 
 void LineStart() {
   wa().CursorColumn = 0;

@@ -262,10 +262,12 @@ void ScreenWriter::writeRow(std::string& out, State& s, const std::vector<Target
   // A cell inserted or deleted at the first difference, the rest of the row moving along;
   // pointless on a row of erased cells, such as every row of a fresh paint. Past a page
   // narrower than the terminal they would move cells out or in.
-  const Cell* shown = s.grid.row(row);
-  auto blank = erased(s);
-  bool erasedRow = blank && std::all_of(shown, shown + columns, [&](const Cell& cell) { return cell == *blank; });
-  if (last > first && !erasedRow && columns == columns_) {
+  auto erasedRow = [&] {
+    const Cell* shown = s.grid.row(row);
+    auto blank = erased(s);
+    return blank && std::all_of(shown, shown + columns, [&](const Cell& cell) { return cell == *blank; });
+  };
+  if (last > first && columns == columns_ && !erasedRow()) {
     for (bool insert : {true, false}) {
       State shifted = s;
       std::string shiftedOut;
