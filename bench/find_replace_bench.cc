@@ -22,7 +22,8 @@ void ReplaceEveryAByBb(benchmark::State& state) {
     state.PauseTiming();
     core::CoreHost host(text);
     state.ResumeTiming();
-    if (host.edit("^Q^Aa<Enter>bb<Enter>GN<Enter>") != State::Paused) state.SkipWithError("the editor ended");
+    if (host.edit("^Q^Aa<Enter>bb<Enter>GN<Enter>") != State::Paused)
+      state.SkipWithError("the editor ended");
     state.PauseTiming();
     std::string replaced = core::CoreHost::coreText();
     if (std::count(replaced.begin(), replaced.end(), 'a') != 0 ||
@@ -43,9 +44,11 @@ void SearchThatFails(benchmark::State& state) {
   core::CoreHost host(text);
   if (host.edit() != State::Paused) state.SkipWithError("the editor ended");
   for (auto _ : state) {
-    if (host.type("^Q^Fthex<Enter><Enter>") != State::Paused) state.SkipWithError("the editor ended");
+    if (host.type("^Q^Fthex<Enter><Enter>") != State::Paused)
+      state.SkipWithError("the editor ended");
     state.PauseTiming();
-    if (host.trimmed(0) != "Search string not found. Press <ESC>") state.SkipWithError("the search did not fail");
+    if (host.trimmed(0) != "Search string not found. Press <ESC>")
+      state.SkipWithError("the search did not fail");
     host.type("<Esc>");
     state.ResumeTiming();
   }

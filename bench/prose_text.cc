@@ -10,9 +10,9 @@ namespace {
 
 constexpr std::size_t kTextBytes = 60 * 1024;  // well inside the editor's text buffer
 constexpr std::array<std::string_view, 24> kWords = {
-    "the",   "river",  "slowly", "turned", "toward", "an",    "old",   "mill",
+    "the",   "river",  "slowly", "turned", "toward", "an",    "old",    "mill",
     "where", "people", "often",  "met",    "after",  "long",  "winter", "days",
-    "and",   "spoke",  "of",     "quiet",  "fields", "under", "grey",  "clouds"};
+    "and",   "spoke",  "of",     "quiet",  "fields", "under", "grey",   "clouds"};
 
 // A fixed linear congruential sequence: the file must not differ between runs.
 class Sequence {

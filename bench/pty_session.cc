@@ -18,10 +18,12 @@ namespace bench {
 PtySession::PtySession(const PtyLaunch& launch) {
   // Everything exec needs is prepared before the fork, so the child only calls it.
   std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
-  for (const auto& a : launch.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const auto& a : launch.arguments)
+    argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
-  for (const auto& e : launch.environment) envp.push_back(const_cast<char*>(e.c_str()));
+  for (const auto& e : launch.environment)
+    envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(launch.rows);

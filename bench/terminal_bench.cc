@@ -19,16 +19,16 @@ namespace bench {
 namespace {
 
 constexpr int kRows = 25, kColumns = 80;
-constexpr int kQuietMs = 30;           // output has settled after this long without a byte
-constexpr int kKeyCapMs = 2000;        // the longest a key's output is waited for
-constexpr int kStartCapMs = 5000;      // the longest the first paint is waited for
-constexpr int kStartRuns = 9;          // start-up times are the median of these runs
-constexpr int kLinesDownFirst = 9;     // typing happens on line 10
-constexpr int kRightSteps = 32;        // the middle of a line of 60 to 75 characters
+constexpr int kQuietMs = 30;        // output has settled after this long without a byte
+constexpr int kKeyCapMs = 2000;     // the longest a key's output is waited for
+constexpr int kStartCapMs = 5000;   // the longest the first paint is waited for
+constexpr int kStartRuns = 9;       // start-up times are the median of these runs
+constexpr int kLinesDownFirst = 9;  // typing happens on line 10
+constexpr int kRightSteps = 32;     // the middle of a line of 60 to 75 characters
 constexpr int kTypedLetters = 40;
 constexpr int kDownSteps = 200;
 constexpr int kPageDowns = 20;
-constexpr int kRowsPerPage = 22;       // 23 text rows less the row kept in view
+constexpr int kRowsPerPage = 22;  // 23 text rows less the row kept in view
 
 const std::string kRight = "\x1b[C", kDown = "\x1b[B", kPageDown = "\x1b[6~";
 const std::string kCtrlK = "\x0b", kCtrlQ = "\x11";
@@ -52,7 +52,8 @@ struct Figure {
 class Scratch {
  public:
   Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
     path_ = pattern;
   }
@@ -71,8 +72,8 @@ PtyLaunch launchFor(const std::string& program, const Scratch& scratch) {
   launch.program = program;
   launch.arguments = {kFileName};
   launch.directory = scratch.path().string();
-  launch.environment = {"TERM=xterm-256color", "LANG=C.UTF-8",
-                        "HOME=" + scratch.path().string(), "PATH=/usr/bin:/bin"};
+  launch.environment = {"TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + scratch.path().string(),
+                        "PATH=/usr/bin:/bin"};
   launch.rows = kRows;
   launch.columns = kColumns;
   return launch;
@@ -82,7 +83,8 @@ PtyLaunch launchFor(const std::string& program, const Scratch& scratch) {
 std::string firstPaint(PtySession& session) {
   std::string painted;
   auto cap = Clock::now() + std::chrono::milliseconds(kStartCapMs);
-  while (painted.empty() && Clock::now() < cap) painted += session.settle(kQuietMs, kStartCapMs);
+  while (painted.empty() && Clock::now() < cap)
+    painted += session.settle(kQuietMs, kStartCapMs);
   return painted;
 }
 
@@ -95,7 +97,8 @@ std::size_t keyBytes(PtySession& session, const std::string& key) {
 
 double meanBytes(PtySession& session, const std::string& key, int times, std::size_t& total) {
   total = 0;
-  for (int i = 0; i < times; ++i) total += keyBytes(session, key);
+  for (int i = 0; i < times; ++i)
+    total += keyBytes(session, key);
   return double(total) / times;
 }
 
@@ -135,12 +138,13 @@ void report(const std::vector<Figure>& figures) {
     std::string value = f.value ? fixed(*f.value, t.decimals) : "-";
     std::string target = "(for reference)", verdict;
     if (t.limit) {
-      target = std::string("target ") + (t.strict ? "< " : "<= ") + fixed(*t.limit, *t.limit < 10 ? 1 : 0);
+      target = std::string("target ") + (t.strict ? "< " : "<= ") +
+               fixed(*t.limit, *t.limit < 10 ? 1 : 0);
       bool met = f.value && (t.strict ? *f.value < *t.limit : *f.value <= *t.limit);
       verdict = !f.value ? "not measured" : met ? "met" : "MISSED";
     }
-    std::printf("%-24s %9s %-11s %-16s %-7s %s\n", t.name, value.c_str(), t.unit, target.c_str(), verdict.c_str(),
-                f.note.c_str());
+    std::printf("%-24s %9s %-11s %-16s %-7s %s\n", t.name, value.c_str(), t.unit, target.c_str(),
+                verdict.c_str(), f.note.c_str());
   }
 }
 
@@ -149,8 +153,9 @@ int run(const std::string& program) {
   std::string text = proseText();
   std::ofstream(scratch.path() / kFileName, std::ios::binary) << text;
   auto lines = std::count(text.begin(), text.end(), '\n');
-  std::printf("kestrel_terminal_bench: %s on %dx%d, TERM=xterm-256color, %s: %zu bytes, %ld lines\n",
-              program.c_str(), kColumns, kRows, kFileName.c_str(), text.size(), long(lines));
+  std::printf(
+      "kestrel_terminal_bench: %s on %dx%d, TERM=xterm-256color, %s: %zu bytes, %ld lines\n",
+      program.c_str(), kColumns, kRows, kFileName.c_str(), text.size(), long(lines));
 
   // Start-up alone, a few times over: the first run also pays for a cold cache.
   std::vector<double> toFirstByte, toPaint;
@@ -173,11 +178,15 @@ int run(const std::string& program) {
     return 0;
   }
   std::string firstWords = text.substr(0, text.find(' ', text.find(' ') + 1));
-  bool fileShown = painted.find(firstWords) != std::string::npos && painted.find("Insert") != std::string::npos;
-  for (int i = 0; i < kLinesDownFirst; ++i) keyBytes(session, kDown);
-  for (int i = 0; i < kRightSteps; ++i) keyBytes(session, kRight);
+  bool fileShown =
+      painted.find(firstWords) != std::string::npos && painted.find("Insert") != std::string::npos;
+  for (int i = 0; i < kLinesDownFirst; ++i)
+    keyBytes(session, kDown);
+  for (int i = 0; i < kRightSteps; ++i)
+    keyBytes(session, kRight);
   std::size_t typedTotal = 0;
-  for (int i = 0; i < kTypedLetters; ++i) typedTotal += keyBytes(session, std::string(1, char('a' + i % 26)));
+  for (int i = 0; i < kTypedLetters; ++i)
+    typedTotal += keyBytes(session, std::string(1, char('a' + i % 26)));
   std::size_t downTotal = 0, pageTotal = 0;
   double perDown = meanBytes(session, kDown, kDownSteps, downTotal);
   double perPage = meanBytes(session, kPageDown, kPageDowns, pageTotal);
@@ -186,29 +195,35 @@ int run(const std::string& program) {
   bool left = quit(session);
 
   std::vector<Figure> figures = {
-      {{"first paint", "bytes", 1938, false, 0}, double(painted.size()),
+      {{"first paint", "bytes", 1938, false, 0},
+       double(painted.size()),
        fileShown ? "" : "(the file's first words or the status line were not seen)"},
       {{"start-up to first byte", "ms", std::nullopt, false, 2},
        toFirstByte.empty() ? std::nullopt : std::optional(median(toFirstByte)),
        spreadNote(toFirstByte)},
-      {{"start-up to first paint", "ms", 5, true, 2}, toPaint.empty() ? std::nullopt : std::optional(median(toPaint)),
+      {{"start-up to first paint", "ms", 5, true, 2},
+       toPaint.empty() ? std::nullopt : std::optional(median(toPaint)),
        spreadNote(toPaint) + ", to the last byte of the paint"},
-      {{"typed character", "bytes/char", 30, false, 1}, double(typedTotal) / kTypedLetters,
+      {{"typed character", "bytes/char", 30, false, 1},
+       double(typedTotal) / kTypedLetters,
        std::to_string(kTypedLetters) + " letters, " + std::to_string(typedTotal) + " bytes"},
-      {{"cursor-down step", "bytes/step", 60, false, 1}, perDown,
+      {{"cursor-down step", "bytes/step", 60, false, 1},
+       perDown,
        std::to_string(kDownSteps) + " steps, " + std::to_string(downTotal) + " bytes" +
            (downTotal ? "" : " (Down did nothing)")},
-      {{"paged row", "bytes/row", 77, false, 1}, perPage / kRowsPerPage,
+      {{"paged row", "bytes/row", 77, false, 1},
+       perPage / kRowsPerPage,
        std::to_string(kPageDowns) + " PgDn, " + fixed(perPage, 1) + " bytes each" +
            (pageTotal ? "" : " (PgDn did nothing)")},
       {{"peak resident memory", "MiB", 3.6, false, 2},
-       peakKiB ? std::optional(*peakKiB / 1024.0) : std::nullopt, "VmHWM before quitting"},
+       peakKiB ? std::optional(*peakKiB / 1024.0) : std::nullopt,
+       "VmHWM before quitting"},
   };
   report(figures);
   auto spread = std::minmax_element(paintBytes.begin(), paintBytes.end());
   if (!paintBytes.empty() && *spread.first != *spread.second)
-    std::printf("note: first paints of the start-up runs ranged from %zu to %zu bytes\n", *spread.first,
-                *spread.second);
+    std::printf("note: first paints of the start-up runs ranged from %zu to %zu bytes\n",
+                *spread.first, *spread.second);
   if (!left) std::printf("note: the editor did not leave on Ctrl-K Ctrl-Q\n");
   if (endedEarly) {
     int status = session.exitStatus();
@@ -217,14 +232,17 @@ int run(const std::string& program) {
                 WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
   }
 
-  std::printf("BENCH first_paint_bytes=%zu startup_first_byte_ms=%s startup_paint_ms=%s typed_bytes_per_char=%s "
-              "down_bytes_per_step=%s page_bytes_per_row=%s peak_rss_mib=%s down_moved=%d pgdn_moved=%d "
-              "file_shown=%d\n",
-              painted.size(), toFirstByte.empty() ? "nan" : fixed(median(toFirstByte), 3).c_str(),
-              toPaint.empty() ? "nan" : fixed(median(toPaint), 3).c_str(),
-              fixed(double(typedTotal) / kTypedLetters, 2).c_str(), fixed(perDown, 2).c_str(),
-              fixed(perPage / kRowsPerPage, 2).c_str(), peakKiB ? fixed(*peakKiB / 1024.0, 2).c_str() : "nan",
-              downTotal > 0, pageTotal > 0, fileShown);
+  std::printf(
+      "BENCH first_paint_bytes=%zu startup_first_byte_ms=%s startup_paint_ms=%s "
+      "typed_bytes_per_char=%s "
+      "down_bytes_per_step=%s page_bytes_per_row=%s peak_rss_mib=%s down_moved=%d pgdn_moved=%d "
+      "file_shown=%d\n",
+      painted.size(), toFirstByte.empty() ? "nan" : fixed(median(toFirstByte), 3).c_str(),
+      toPaint.empty() ? "nan" : fixed(median(toPaint), 3).c_str(),
+      fixed(double(typedTotal) / kTypedLetters, 2).c_str(), fixed(perDown, 2).c_str(),
+      fixed(perPage / kRowsPerPage, 2).c_str(),
+      peakKiB ? fixed(*peakKiB / 1024.0, 2).c_str() : "nan", downTotal > 0, pageTotal > 0,
+      fileShown);
   return 0;
 }
 
@@ -233,7 +251,8 @@ int run(const std::string& program) {
 
 int main(int argc, char** argv) {
   // Absolute, since the editor is started in the scratch directory.
-  std::string program = std::filesystem::absolute(argc > 1 ? argv[1] : KESTREL_KSEDIT_PATH).string();
+  std::string program =
+      std::filesystem::absolute(argc > 1 ? argv[1] : KESTREL_KSEDIT_PATH).string();
   try {
     return bench::run(program);
   } catch (const std::exception& error) {

@@ -8,18 +8,20 @@
 
 namespace {
 
-constexpr pc::ProgramIdentity kProgram{"kscolor", "1.0",
-                                       "Usage: kscolor\n"
-                                       "       kscolor --help | --version\n"
-                                       "Show the 256 text attribute values, each as its own number in its own\n"
-                                       "colours, to pick colour values by eye. Other arguments are ignored;\n"
-                                       "NO_COLOR or a pipe gives the numbers without colours.\n"
-                                       "More: man kscolor\n"};
+constexpr pc::ProgramIdentity kProgram{
+    "kscolor", "1.0",
+    "Usage: kscolor\n"
+    "       kscolor --help | --version\n"
+    "Show the 256 text attribute values, each as its own number in its own\n"
+    "colours, to pick colour values by eye. Other arguments are ignored;\n"
+    "NO_COLOR or a pipe gives the numbers without colours.\n"
+    "More: man kscolor\n"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto code = pc::answerRequest(pc::readCommandLine(argc, argv), kProgram, std::cout)) return *code;
+  if (auto code = pc::answerRequest(pc::readCommandLine(argc, argv), kProgram, std::cout))
+    return *code;
   pc::StreamConsole console;
   return runColorChart(console);
 }

@@ -56,7 +56,9 @@ bool placeBlock() {
 }
 
 // BlockDelta negated in 16 bits: a block may be longer than 32,767 bytes.
-int blockLength() { return uint16_t(-wa().BlockDelta); }
+int blockLength() {
+  return uint16_t(-wa().BlockDelta);
+}
 
 // Opens room for the block at InsertPosition and copies the block into it. A block that
 // began at the point of opening now lies behind the room, though its begin stayed.
@@ -71,7 +73,9 @@ void copyToInsertPosition() {
 
 }  // namespace
 
-void StoreLineToCursor() { StoreLine(std::max<int>(ContentEnd(), wa().CursorColumn)); }
+void StoreLineToCursor() {
+  StoreLine(std::max<int>(ContentEnd(), wa().CursorColumn));
+}
 
 void MarkBlockBegin() {
   WorkArea& w = wa();
@@ -89,7 +93,8 @@ void MarkWord() {
   WordRight();
   WordLeft();
   // The blanks after the content are delimiters too, so the walk ends by column 248.
-  while (w.CursorColumn < kLastCursorColumn && !IsDelimiter(w.CursorColumn)) ++w.CursorColumn;
+  while (w.CursorColumn < kLastCursorColumn && !IsDelimiter(w.CursorColumn))
+    ++w.CursorColumn;
   MarkBlockEnd();
   WordLeft();
   MarkBlockBegin();
@@ -100,17 +105,37 @@ void HideBlock() {
   RedrawAll();
 }
 
-void SetMarker0() { setMarker(0); }
-void SetMarker1() { setMarker(1); }
-void SetMarker2() { setMarker(2); }
-void SetMarker3() { setMarker(3); }
+void SetMarker0() {
+  setMarker(0);
+}
+void SetMarker1() {
+  setMarker(1);
+}
+void SetMarker2() {
+  setMarker(2);
+}
+void SetMarker3() {
+  setMarker(3);
+}
 
-void GotoMarker0() { gotoMark(wa().Marker[0]); }
-void GotoMarker1() { gotoMark(wa().Marker[1]); }
-void GotoMarker2() { gotoMark(wa().Marker[2]); }
-void GotoMarker3() { gotoMark(wa().Marker[3]); }
-void GotoBlockBegin() { gotoMark(wa().Control.BlockBegin); }
-void GotoBlockEnd() { gotoMark(wa().Control.BlockEnd); }
+void GotoMarker0() {
+  gotoMark(wa().Marker[0]);
+}
+void GotoMarker1() {
+  gotoMark(wa().Marker[1]);
+}
+void GotoMarker2() {
+  gotoMark(wa().Marker[2]);
+}
+void GotoMarker3() {
+  gotoMark(wa().Marker[3]);
+}
+void GotoBlockBegin() {
+  gotoMark(wa().Control.BlockBegin);
+}
+void GotoBlockEnd() {
+  gotoMark(wa().Control.BlockEnd);
+}
 
 void CopyBlock() {
   WorkArea& w = wa();
@@ -129,8 +154,8 @@ void MoveBlock() {
   if (!placeBlock()) return;
   // The window must not start inside the text that goes, nor right behind it: its end
   // falls onto the block's begin, a line start only when the block began at one;
-  // otherwise the window starts at the line the removal joins. Set once the room is open, moved as the opening moves
-  // what lies behind it: without room nothing goes and the window stays.
+  // otherwise the window starts at the line the removal joins. Set once the room is open, moved as
+  // the opening moves what lies behind it: without room nothing goes and the window stays.
   Position begin = w.Control.BlockBegin;
   std::optional<Position> top;
   if (begin <= w.TopLine && w.TopLine <= w.Control.BlockEnd)
@@ -153,7 +178,8 @@ void DeleteBlock() {
   if (!BlockShown() || end < begin) return;
   MarkChanged();
   w.CurrentLine = LineStartOf(begin);  // the cursor keeps its column
-  if (begin < w.PreviousPosition.line && w.PreviousPosition.line < end) w.PreviousPosition.line = w.CurrentLine;
+  if (begin < w.PreviousPosition.line && w.PreviousPosition.line < end)
+    w.PreviousPosition.line = w.CurrentLine;
   ShowCursorLine();
   ResizeText(begin, -(end - begin));
   w.Control.BlockBegin = w.Control.BlockEnd = w.CurrentLine;

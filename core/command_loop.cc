@@ -36,7 +36,8 @@ void EnterEdit() {
   MarkAllPending();
   SetEditWindow();
   // Added as 32 bits: a large offset must land at the text's end, not wrap to before its start.
-  GotoPosition(Position(std::min<uint32_t>(uint32_t(w.textStart()) + w.Control.CursorOffset, w.textEnd())));
+  GotoPosition(
+      Position(std::min<uint32_t>(uint32_t(w.textStart()) + w.Control.CursorOffset, w.textEnd())));
   if (w.Control.ModeFlags & kStartAtError) NextError();
 }
 
@@ -63,7 +64,8 @@ void onePass() {
   if (w.EchoWidth) {
     PlaceCursor(0, 0);
     SelectColour(2);
-    for (int i = 0; i < w.EchoWidth; ++i) PutChar(' ');
+    for (int i = 0; i < w.EchoWidth; ++i)
+      PutChar(' ');
     w.EchoWidth = 0;
   }
   UpdateStatusLine();
@@ -175,16 +177,21 @@ void LeaveCore(int16_t exitCode) {
   throw LeaveSignal{exitCode};
 }
 
-void AbandonCommand() { throw AbandonSignal{}; }
+void AbandonCommand() {
+  throw AbandonSignal{};
+}
 
-void Done() { LeaveCore(-1); }
+void Done() {
+  LeaveCore(-1);
+}
 
 void ResetPositions() {
   WorkArea& w = wa();
   Position start = w.textStart();
   w.Control.ChangeFlags = 0;
   w.Control.BlockBegin = w.Control.BlockEnd = start;
-  for (Position& marker : w.Marker) marker = start;
+  for (Position& marker : w.Marker)
+    marker = start;
   w.CurrentLine = w.PreviousPosition.line = w.EarlierPosition.line = w.TopLine = start;
   w.EditState = 0;
 }
@@ -205,7 +212,8 @@ void InitEditorState() {
   w.LineEnd[0] = 0x0D;
   w.LineEnd[1] = 0x0A;
   std::memset(w.LineBuffer, ' ', sizeof w.LineBuffer);
-  for (Position& marker : w.Marker) marker = w.textStart();
+  for (Position& marker : w.Marker)
+    marker = w.textStart();
   if (w.ActiveMode == 7) {
     w.VideoSegment = 0xB000;
     w.BytesPerRow = 160;
@@ -217,11 +225,23 @@ void InitEditorState() {
   }
 }
 
-bool InsertModeOn() { return wa().Control.ModeFlags & kInsertMode; }
-bool AutoIndentOn() { return wa().Control.ModeFlags & kAutoIndent; }
-bool TabModeOn() { return wa().Control.ModeFlags & kTabMode; }
-bool BlockShown() { return wa().Control.ModeFlags & kBlockShown; }
-void ShowBlock() { wa().Control.ModeFlags |= kBlockShown; }
-void MarkChanged() { wa().Control.ChangeFlags |= kTextChanged; }
+bool InsertModeOn() {
+  return wa().Control.ModeFlags & kInsertMode;
+}
+bool AutoIndentOn() {
+  return wa().Control.ModeFlags & kAutoIndent;
+}
+bool TabModeOn() {
+  return wa().Control.ModeFlags & kTabMode;
+}
+bool BlockShown() {
+  return wa().Control.ModeFlags & kBlockShown;
+}
+void ShowBlock() {
+  wa().Control.ModeFlags |= kBlockShown;
+}
+void MarkChanged() {
+  wa().Control.ChangeFlags |= kTextChanged;
+}
 
 }  // namespace core

@@ -8,9 +8,13 @@
 namespace core {
 namespace {
 
-pc::Pc& machine() { return pc::machine(); }
+pc::Pc& machine() {
+  return pc::machine();
+}
 
-uint8_t* keyQueue() { return wa().Control.KeyQueue.address(); }
+uint8_t* keyQueue() {
+  return wa().Control.KeyQueue.address();
+}
 
 pc::ScreenRect consoleRect() {
   const auto& w = wa().ConsoleWindow;
@@ -49,13 +53,15 @@ bool KeyboardReady() {
 
 // Between looks at the keyboard the machine sleeps until a key arrives instead of spinning.
 void WaitForKey() {
-  while (!KeyWaiting()) machine().keyboard.wait();
+  while (!KeyWaiting())
+    machine().keyboard.wait();
 }
 
 uint8_t ReadKeyboard() {
   WorkArea& w = wa();
   if (w.Control.PollProc) {
-    while (!KeyboardReady()) machine().keyboard.wait();  // the poll procedure runs on each look
+    while (!KeyboardReady())
+      machine().keyboard.wait();  // the poll procedure runs on each look
   }
   if (w.PendingScanCode != kNoScanCode) {
     uint8_t scan = w.PendingScanCode;
@@ -105,11 +111,13 @@ void PutChar(uint8_t c) {
 }
 
 void PutText(const char* text) {
-  while (*text) PutChar(uint8_t(*text++));
+  while (*text)
+    PutChar(uint8_t(*text++));
 }
 
 void PutTextUpper(const char* text) {
-  while (*text) PutChar(UpperCase(uint8_t(*text++)));
+  while (*text)
+    PutChar(UpperCase(uint8_t(*text++)));
 }
 
 void SetCursor(uint8_t row, uint8_t column) {
@@ -136,7 +144,9 @@ void SelectColour(uint8_t colour) {
   w.CurrentAttribute = w.ActivePalette[colour - 1];
 }
 
-void Beep() { PutChar(0x07); }
+void Beep() {
+  PutChar(0x07);
+}
 
 void ShowChar(uint8_t c) {
   if (wa().ScreenOutput) PutChar(c);
@@ -144,14 +154,17 @@ void ShowChar(uint8_t c) {
 
 void PutDecimal(uint16_t value) {
   FormatNumber(value, 0);
-  for (const char* digit = wa().NumberBuffer; *digit; ++digit) ShowChar(uint8_t(*digit));
+  for (const char* digit = wa().NumberBuffer; *digit; ++digit)
+    ShowChar(uint8_t(*digit));
 }
 
 void PutDecimalField(uint16_t value, uint8_t width) {
   int digits = 1;
-  for (uint16_t v = value; v >= 10; v /= 10) ++digits;
+  for (uint16_t v = value; v >= 10; v /= 10)
+    ++digits;
   PutDecimal(value);
-  for (int i = digits; i < width; ++i) ShowChar(' ');
+  for (int i = digits; i < width; ++i)
+    ShowChar(' ');
 }
 
 void FormatNumber(uint32_t value, uint8_t width) {
@@ -164,8 +177,10 @@ void FormatNumber(uint32_t value, uint8_t width) {
   } while (value);
   int pad = width > n ? width - n : 0;
   int out = 0;
-  while (pad--) buffer[out++] = ' ';
-  while (n) buffer[out++] = digits[--n];
+  while (pad--)
+    buffer[out++] = ' ';
+  while (n)
+    buffer[out++] = digits[--n];
   buffer[out] = 0;
 }
 
@@ -174,7 +189,9 @@ void PutNumber(uint16_t value, uint8_t width) {
   PutText(wa().NumberBuffer);
 }
 
-uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 0x20) : c; }
+uint8_t UpperCase(uint8_t c) {
+  return c >= 'a' && c <= 'z' ? uint8_t(c - 0x20) : c;
+}
 
 void Delay(uint16_t units) {
   // One unit is DelayFactor quarter-milliseconds: with the usual factor of 5, the four

@@ -40,7 +40,7 @@ using ErrorTextProcedure = const char* (*)(void* hostContext, uint16_t errorNumb
 struct DisplaySettings {
   uint8_t Unused;
   uint8_t ConsoleLeft, ConsoleTop, ConsoleRight, ConsoleBottom;  // right and bottom are + 1
-  uint8_t VideoMode;  // FFh = keep the current mode
+  uint8_t VideoMode;                                             // FFh = keep the current mode
   uint8_t SnowCheck;  // FFh = wait for the horizontal retrace before each store
   uint8_t MonoPalette[4], BwPalette[4], ColourPalette[4];
 };

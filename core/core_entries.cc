@@ -31,12 +31,22 @@ int16_t resetHandler() {
 
 }  // namespace
 
-WorkArea& wa() { return *current; }
-void setWorkArea(WorkArea* area) { current = area; }
+WorkArea& wa() {
+  return *current;
+}
+void setWorkArea(WorkArea* area) {
+  current = area;
+}
 
-int16_t CoreInit(ControlBlock& control, void* hostContext) { return RunEntry(control, hostContext, initHandler); }
-int16_t CoreReset(ControlBlock& control, void* hostContext) { return RunEntry(control, hostContext, resetHandler); }
-int16_t CoreEdit(ControlBlock& control, void* hostContext) { return RunEntry(control, hostContext, CommandLoop); }
+int16_t CoreInit(ControlBlock& control, void* hostContext) {
+  return RunEntry(control, hostContext, initHandler);
+}
+int16_t CoreReset(ControlBlock& control, void* hostContext) {
+  return RunEntry(control, hostContext, resetHandler);
+}
+int16_t CoreEdit(ControlBlock& control, void* hostContext) {
+  return RunEntry(control, hostContext, CommandLoop);
+}
 
 void WriteAt(uint8_t column, uint8_t row, const char* text) {
   WorkArea& w = wa();

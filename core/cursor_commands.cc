@@ -9,11 +9,15 @@
 namespace core {
 namespace {
 
-bool hasNextLine() { return NextLineStart(wa().CurrentLine).has_value(); }
+bool hasNextLine() {
+  return NextLineStart(wa().CurrentLine).has_value();
+}
 
 // The end of the content as a cursor column: a line too long that could not be broken,
 // or one of 249 columns ended by a bare LF, reaches past the last cursor column.
-int contentEndColumn() { return std::min(ContentEnd(), kLastCursorColumn); }
+int contentEndColumn() {
+  return std::min(ContentEnd(), kLastCursorColumn);
+}
 
 // The store may change the current line's length, so the next line is found after it.
 Position nextLineAfterStore() {
@@ -23,13 +27,15 @@ Position nextLineAfterStore() {
 
 // n lines on from p, stopping at the last line.
 Position linesForward(Position p, int n) {
-  for (; n > 0; --n) p = NextLineStart(p).value_or(p);
+  for (; n > 0; --n)
+    p = NextLineStart(p).value_or(p);
   return p;
 }
 
 // n lines back from p, stopping at the first line.
 Position linesBack(Position p, int n) {
-  for (; n > 0; --n) p = PrevLineStart(p).value_or(p);
+  for (; n > 0; --n)
+    p = PrevLineStart(p).value_or(p);
   return p;
 }
 
@@ -58,7 +64,8 @@ void CharLeft() {
   WorkArea& w = wa();
   if (w.CursorColumn == 0) return;
   // Lands on the tab itself, never on its fill.
-  do --w.CursorColumn;
+  do
+    --w.CursorColumn;
   while (w.CursorColumn > 0 && w.LineBuffer[w.CursorColumn] == kTabFill);
   ShowCursorColumn();
 }
@@ -73,14 +80,16 @@ void CharRight() {
 void WordLeft() {
   WorkArea& w = wa();
   int c = w.CursorColumn - 1;
-  while (c >= 0 && IsDelimiter(c)) --c;
+  while (c >= 0 && IsDelimiter(c))
+    --c;
   if (c < 0) {
     auto previous = PrevLineStart(w.CurrentLine);
     if (!previous) return;
     EnterLine(*previous);
     c = contentEndColumn();
   } else {
-    while (c > 0 && !IsDelimiter(c - 1)) --c;
+    while (c > 0 && !IsDelimiter(c - 1))
+      --c;
   }
   w.CursorColumn = uint16_t(c);
   ShowCursorColumn();
@@ -91,11 +100,13 @@ void WordRight() {
   // From the end of the content (or a blank line) the search may go on into later lines.
   w.WordRightPastEnd = int(w.CursorColumn) > LastNonBlank() ? 0xFF : 0;
   int c = w.CursorColumn;
-  while (c < kLastCursorColumn && !IsDelimiter(c)) ++c;
+  while (c < kLastCursorColumn && !IsDelimiter(c))
+    ++c;
   bool toNextLine = c >= kLastCursorColumn;
   for (;;) {
     if (!toNextLine) {
-      do ++c;
+      do
+        ++c;
       while (c < kLastCursorColumn && IsDelimiter(c));
       if (c < kLastCursorColumn) break;
       if (!w.WordRightPastEnd) {
@@ -164,9 +175,13 @@ void page(Position (*step)(Position, int)) {
   MarkAllPending();
 }
 
-void PageUp() { page(linesBack); }
+void PageUp() {
+  page(linesBack);
+}
 
-void PageDown() { page(linesForward); }
+void PageDown() {
+  page(linesForward);
+}
 
 void LineStart() {
   wa().CursorColumn = 0;
@@ -233,7 +248,9 @@ void GotoPosition(Position p) {
   ShowCursorColumn();
 }
 
-Position CursorPosition() { return ColumnToPosition(std::min<int>(wa().CursorColumn, ContentEnd())); }
+Position CursorPosition() {
+  return ColumnToPosition(std::min<int>(wa().CursorColumn, ContentEnd()));
+}
 
 bool IsDelimiter(int column) {
   WorkArea& w = wa();

@@ -10,9 +10,13 @@
 namespace core {
 namespace {
 
-uint8_t attributeOf(uint8_t colour) { return wa().ActivePalette[colour - 1]; }
+uint8_t attributeOf(uint8_t colour) {
+  return wa().ActivePalette[colour - 1];
+}
 
-bool blockShown() { return wa().Control.ModeFlags & kBlockShown; }
+bool blockShown() {
+  return wa().Control.ModeFlags & kBlockShown;
+}
 
 uint8_t textColour(Position p) {
   const WorkArea& w = wa();
@@ -51,7 +55,8 @@ void copyRow(int first, int last) {
 
 void fillRow(int from, uint8_t colour) {
   WorkArea& w = wa();
-  for (int c = from; c <= w.TextWidth; ++c) w.RowBuffer[c] = {' ', attributeOf(colour)};
+  for (int c = from; c <= w.TextWidth; ++c)
+    w.RowBuffer[c] = {' ', attributeOf(colour)};
 }
 
 // Draws LineBuffer columns from `column` on, starting at window cell `cell`.
@@ -63,7 +68,7 @@ void drawFromLineBuffer(int column, int cell) {
   for (; column <= last && cell < w.TextWidth; ++column, ++cell) {
     uint8_t b = w.LineBuffer[column];
     w.RowBuffer[cell] = (b == 0x09 || b == kTabFill) ? Cell{' ', attributeOf(columnColour(column))}
-                                                      : cellFor(b, columnColour(column));
+                                                     : cellFor(b, columnColour(column));
   }
   w.LineDrawEnd = uint16_t(column);
   fillRow(cell, columnColour(column));
@@ -78,7 +83,8 @@ void SetEditWindow() {
   const ControlBlock& cb = w.Control;
   uint8_t lastColumn = uint8_t(w.BytesPerRow / 2 - 1);
   w.SavedConsoleWindow = w.ConsoleWindow;
-  w.ConsoleWindow = {cb.WindowLeft, cb.WindowTop, std::min(cb.WindowRight, lastColumn), cb.WindowBottom};
+  w.ConsoleWindow = {cb.WindowLeft, cb.WindowTop, std::min(cb.WindowRight, lastColumn),
+                     cb.WindowBottom};
   w.TextWidth = std::min<uint8_t>(uint8_t(cb.WindowRight - cb.WindowLeft), lastColumn);
   w.TextHeight = uint8_t(cb.WindowBottom - cb.WindowTop);
   w.WindowVideoOffset = uint16_t(cb.WindowTop * w.BytesPerRow + 2 * cb.WindowLeft);
@@ -90,7 +96,9 @@ void PlaceCursor(uint8_t row, uint8_t column) {
   if (w.ScreenOutput) SetCursor(row, column);
 }
 
-void PlaceTextCursor() { PlaceCursor(wa().CursorRow, wa().CursorScreenColumn); }
+void PlaceTextCursor() {
+  PlaceCursor(wa().CursorRow, wa().CursorScreenColumn);
+}
 
 Position DrawTextRow(Position p) {
   WorkArea& w = wa();
@@ -99,7 +107,8 @@ Position DrawTextRow(Position p) {
   int column = 0, cell = 0;
   uint8_t lastColour = textColour(p);
   auto skipLine = [&] {
-    while (p < end && w.at(p) != 0x0A) ++p;
+    while (p < end && w.at(p) != 0x0A)
+      ++p;
     if (p < end) ++p;
   };
   // Columns left of the window.
@@ -161,7 +170,8 @@ Position DrawTextRow(Position p) {
 
 void ClearRow() {
   WorkArea& w = wa();
-  for (int c = 0; c <= w.TextWidth; ++c) w.RowBuffer[c] = {' ', w.CurrentAttribute};
+  for (int c = 0; c <= w.TextWidth; ++c)
+    w.RowBuffer[c] = {' ', w.CurrentAttribute};
   copyRow(0, w.TextWidth);
 }
 
@@ -203,10 +213,16 @@ void drawPending(bool yieldToKeys) {
 
 }  // namespace
 
-void UpdateScreen() { drawPending(true); }
-void FinishScreen() { drawPending(false); }
+void UpdateScreen() {
+  drawPending(true);
+}
+void FinishScreen() {
+  drawPending(false);
+}
 
-void MarkAllPending() { wa().PendingRow = 1; }
+void MarkAllPending() {
+  wa().PendingRow = 1;
+}
 
 void DrawCursorLine() {
   WorkArea& w = wa();
@@ -312,7 +328,8 @@ void ShowCursorLine() {
     return;
   }
   // A jump: the cursor's line comes to row H - 1.
-  for (int i = (r - 1) - (height - 2); i > 0; --i) w.TopLine = NextLineStart(w.TopLine).value_or(w.TopLine);
+  for (int i = (r - 1) - (height - 2); i > 0; --i)
+    w.TopLine = NextLineStart(w.TopLine).value_or(w.TopLine);
   MarkAllPending();
   w.CursorRowStale = 0xFF;
   ShowCursorLine();
@@ -336,7 +353,8 @@ void UpdateStatusLine() {
     const char* name = reinterpret_cast<const char*>(w.Control.FileNameBuffer.address());
     if (width >= 55 && name && name[0]) {
       PlaceCursor(0, 42);
-      // Host names outgrow DOS's: the name stops at the row's end instead of wrapping into the text.
+      // Host names outgrow DOS's: the name stops at the row's end instead of wrapping into the
+      // text.
       int room = width + 1 - 42;
       auto put = [&room](uint8_t c) {
         if (room-- > 0) PutChar(c);
@@ -345,7 +363,8 @@ void UpdateStatusLine() {
       if (name[1]) {
         put(uint8_t(name[1]));
         const char* base = std::strrchr(name, '\\');
-        for (const char* c = base ? base + 1 : name + 2; *c; ++c) put(UpperCase(uint8_t(*c)));
+        for (const char* c = base ? base + 1 : name + 2; *c; ++c)
+          put(UpperCase(uint8_t(*c)));
       }
     }
     label(6, "Line ");

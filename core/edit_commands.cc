@@ -235,12 +235,14 @@ void DeleteWord() {
   }
   uint8_t* line = w.LineBuffer;
   if (line[c] == ' ') {
-    while (line[c] == ' ') DeleteColumn(c);
+    while (line[c] == ' ')
+      DeleteColumn(c);
   } else if (IsDelimiter(c)) {
     DeleteColumn(c);
   } else {
     // The word goes; the delimiter after it stays.
-    for (int n = last - c + 1; n > 0 && !IsDelimiter(c); --n) DeleteColumn(c);
+    for (int n = last - c + 1; n > 0 && !IsDelimiter(c); --n)
+      DeleteColumn(c);
   }
   ShowCursorColumn();
   RetabLine();
@@ -265,7 +267,8 @@ void DeleteCharLeft() {
   }
   // Over a tab the whole tab goes, fill and all.
   int c = w.CursorColumn - 1;
-  while (c > 0 && w.LineBuffer[c] == kTabFill) DeleteColumn(c--);
+  while (c > 0 && w.LineBuffer[c] == kTabFill)
+    DeleteColumn(c--);
   w.CursorColumn = uint16_t(c);
   DeleteColumn(c);
   ShowCursorColumn();
@@ -280,9 +283,15 @@ void Tab() {
     SmartTab();
 }
 
-void ToggleInsert() { toggleMode(kInsertMode); }
-void ToggleAutoIndent() { toggleMode(kAutoIndent); }
-void ToggleTabMode() { toggleMode(kTabMode); }
+void ToggleInsert() {
+  toggleMode(kInsertMode);
+}
+void ToggleAutoIndent() {
+  toggleMode(kAutoIndent);
+}
+void ToggleTabMode() {
+  toggleMode(kTabMode);
+}
 
 void RestoreLine() {
   MarkChanged();

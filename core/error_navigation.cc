@@ -65,7 +65,8 @@ void PreviousError() {
   uint8_t* first = start(cursor);
   if (!first) return reportNone();
   Entry found{nullptr};
-  for (Entry e{first}; e.valid() && e.offset() < cursor; e = e.next()) found = e;
+  for (Entry e{first}; e.valid() && e.offset() < cursor; e = e.next())
+    found = e;
   if (!found.bytes) return reportNone();
   goTo(found);
 }

@@ -10,7 +10,9 @@
 namespace core {
 namespace {
 
-pc::Dos& dos() { return pc::machine().dos; }
+pc::Dos& dos() {
+  return pc::machine().dos;
+}
 
 // Characters that end a file name: blanks and controls, and these eleven.
 bool endsName(uint8_t c) {
@@ -45,7 +47,8 @@ bool QualifyPath(const char* source, char* destination) {
       *out++ = '\\';
     }
   }
-  while (!endsName(*src)) *out++ = char(*src++);
+  while (!endsName(*src))
+    *out++ = char(*src++);
   *out = 0;
   return *src < 0x20;
 }
@@ -67,7 +70,9 @@ std::optional<uint16_t> OpenFile(const char* name) {
   return handleOf(dos().open(name, pc::OpenAccess::Read));
 }
 
-std::optional<uint16_t> CreateFile(const char* name) { return handleOf(dos().create(name)); }
+std::optional<uint16_t> CreateFile(const char* name) {
+  return handleOf(dos().create(name));
+}
 
 std::optional<uint16_t> ReadFile(uint16_t handle, uint8_t* buffer, uint16_t count) {
   return handleOf(dos().read(handle, buffer, count));
@@ -84,8 +89,12 @@ std::optional<uint16_t> WriteAndClose(uint16_t handle, const uint8_t* buffer, ui
   return written;
 }
 
-void CloseFile(uint16_t handle) { dos().close(handle); }
+void CloseFile(uint16_t handle) {
+  dos().close(handle);
+}
 
-void DeleteFile(const char* name) { dos().remove(name); }
+void DeleteFile(const char* name) {
+  dos().remove(name);
+}
 
 }  // namespace core

@@ -53,7 +53,8 @@ constexpr std::array<uint8_t, 256> kCharClassTable = [] {
   }
   return table;
 }();
-static_assert(kCharClassTable['Q'] == 0x32 && kCharClassTable['q'] == 0x12 && kCharClassTable[0xB0] == 9);
+static_assert(kCharClassTable['Q'] == 0x32 && kCharClassTable['q'] == 0x12 &&
+              kCharClassTable[0xB0] == 9);
 
 constexpr uint8_t kCtrlY = 0x19;
 // Y and N are stored as D9h and CEh so that they stand out from the question.
@@ -67,8 +68,12 @@ struct Occurrence {
   Position first, end;
 };
 
-uint8_t soundCode(uint8_t b) { return kCharClassTable[b] & kSoundCode; }
-bool isWordByte(uint8_t b) { return kCharClassTable[b] & (kLetter | kDigit); }
+uint8_t soundCode(uint8_t b) {
+  return kCharClassTable[b] & kSoundCode;
+}
+bool isWordByte(uint8_t b) {
+  return kCharClassTable[b] & (kLetter | kDigit);
+}
 
 // Equal, or the other case of a letter of the pattern.
 bool sameLetter(uint8_t wanted, uint8_t b) {
@@ -100,7 +105,8 @@ std::optional<Position> compareSoundAlike(Position from, Position bound) {
   uint8_t previous = 0;
   auto passedOver = [&](uint8_t b) { return soundCode(b) == 0 || soundCode(b) == previous; };
   auto skipText = [&] {
-    while (at < bound && passedOver(w.at(at))) ++at;
+    while (at < bound && passedOver(w.at(at)))
+      ++at;
   };
   for (int i = 1; i < pattern.length; ++i) {
     if (passedOver(pattern.text[i])) continue;
@@ -142,8 +148,9 @@ std::optional<Occurrence> match() {
   for (; inRange(); candidate += step) {
     Position at = Position(candidate);
     if ((w.at(at) ^ pattern.text[0]) & ~0x20) continue;
-    std::optional<Position> end = options & kSoundAlike ? compareSoundAlike(at, bound)
-                                                        : compareBytes(at, bound, options & kIgnoreCase);
+    std::optional<Position> end = options & kSoundAlike
+                                      ? compareSoundAlike(at, bound)
+                                      : compareBytes(at, bound, options & kIgnoreCase);
     if (!end) continue;
     Occurrence found{at, *end};
     if (options & (kWholeWords | kSoundAlike) && !standsAlone(found)) continue;
@@ -154,7 +161,9 @@ std::optional<Occurrence> match() {
 }
 
 // Where the cursor goes for an occurrence: after it, or on its first byte going backward.
-Position returnedPosition(Occurrence o) { return wa().SearchOptions & kBackwards ? o.first : o.end; }
+Position returnedPosition(Occurrence o) {
+  return wa().SearchOptions & kBackwards ? o.first : o.end;
+}
 
 // Letters in either case set their options, digits anywhere make the repeat count, and
 // L narrows the range to the block.
@@ -168,12 +177,24 @@ void parseOptions() {
       continue;
     }
     switch (c) {
-      case 'W': w.SearchOptions |= kWholeWords; break;
-      case 'N': w.SearchOptions |= kNoQuery; break;
-      case 'U': w.SearchOptions |= kIgnoreCase; break;
-      case 'G': w.SearchOptions |= kGlobal; break;
-      case 'B': w.SearchOptions |= kBackwards; break;
-      case 'S': w.SearchOptions |= kSoundAlike; break;
+      case 'W':
+        w.SearchOptions |= kWholeWords;
+        break;
+      case 'N':
+        w.SearchOptions |= kNoQuery;
+        break;
+      case 'U':
+        w.SearchOptions |= kIgnoreCase;
+        break;
+      case 'G':
+        w.SearchOptions |= kGlobal;
+        break;
+      case 'B':
+        w.SearchOptions |= kBackwards;
+        break;
+      case 'S':
+        w.SearchOptions |= kSoundAlike;
+        break;
       case 'L':
         w.SearchOptions = uint8_t((w.SearchOptions | kLocal) & ~kGlobal);
         w.SearchUpperLimit = w.Control.BlockEnd;
@@ -186,7 +207,9 @@ void parseOptions() {
 // Nothing types into the cursor's line while a search runs, so a loaded line is the
 // text's own: it is let go without a store, which could drop blanks or NULs in front of
 // an occurrence and move it.
-void releaseLine() { wa().EditState &= uint8_t(~kLineLoaded); }
+void releaseLine() {
+  wa().EditState &= uint8_t(~kLineLoaded);
+}
 
 void moveTo(Position p) {
   releaseLine();
@@ -227,7 +250,9 @@ Occurrence visit(Occurrence o, MadeBreak* made = nullptr) {
 }
 
 // Where a search leaves the cursor: p as a returned position, which follows a break too.
-void land(Position p) { visit({p, p}); }
+void land(Position p) {
+  visit({p, p});
+}
 
 // Four pauses, looking for a key before each; true when one is waiting.
 bool keyWithinPauses() {
@@ -306,7 +331,9 @@ void runSearch() {
   if (w.RepeatCount <= 1) w.RepeatCount = 1;
   uint8_t options = w.SearchOptions;
   bool wholeRange = options & (kGlobal | kLocal);
-  Position start = !wholeRange ? cursor : options & kBackwards ? w.SearchUpperLimit : w.SearchLowerLimit;
+  Position start = !wholeRange            ? cursor
+                   : options & kBackwards ? w.SearchUpperLimit
+                                          : w.SearchLowerLimit;
   MadeBreak made;
   for (;;) {
     w.SearchPosition = start;

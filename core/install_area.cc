@@ -9,9 +9,15 @@ namespace core {
 namespace {
 
 constexpr KeyBytes none{1, {0xFF}};
-constexpr KeyBytes key(uint8_t a) { return {1, {a}}; }
-constexpr KeyBytes key(uint8_t a, uint8_t b) { return {2, {a, b}}; }
-constexpr KeyBytes ext(uint8_t scan) { return {2, {0x00, scan}}; }
+constexpr KeyBytes key(uint8_t a) {
+  return {1, {a}};
+}
+constexpr KeyBytes key(uint8_t a, uint8_t b) {
+  return {2, {a, b}};
+}
+constexpr KeyBytes ext(uint8_t scan) {
+  return {2, {0x00, scan}};
+}
 
 constexpr uint16_t own = 0xFFFF;  // the slot's own routine
 constexpr uint16_t noop = kNoOpHandler;
@@ -92,7 +98,8 @@ namespace {
 constexpr std::array<uint8_t, kInstallAreaSize> build() {
   std::array<uint8_t, kInstallAreaSize> area{};
   auto put = [&](std::size_t at, std::string_view text) {
-    for (char c : text) area[at++] = uint8_t(c);
+    for (char c : text)
+      area[at++] = uint8_t(c);
     return at;
   };
   put(0, "BINARY EDITOR INSTALLATION AREA");
@@ -102,7 +109,8 @@ constexpr std::array<uint8_t, kInstallAreaSize> build() {
     for (const CommandEntry& entry : kShippedCommands) {
       const KeyBytes& k = entry.*keys;
       area[at++] = k.length;
-      for (int i = 0; i < k.length; ++i) area[at++] = k.bytes[i];
+      for (int i = 0; i < k.length; ++i)
+        area[at++] = k.bytes[i];
     }
     area[at] = 0;  // the rest of the region stays zero
   };
@@ -112,9 +120,11 @@ constexpr std::array<uint8_t, kInstallAreaSize> build() {
   area[at++] = 0x09;
   area[at++] = 0x20;
   area[at++] = 0x00;
-  for (int i = 0; i < 7; ++i) area[at++] = 'A';
+  for (int i = 0; i < 7; ++i)
+    area[at++] = 'A';
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    uint16_t handler = kShippedCommands[slot].handler == own ? uint16_t(slot) : kShippedCommands[slot].handler;
+    uint16_t handler =
+        kShippedCommands[slot].handler == own ? uint16_t(slot) : kShippedCommands[slot].handler;
     area[kHandlerTableOffset + 2 * slot] = uint8_t(handler & 0xFF);
     area[kHandlerTableOffset + 2 * slot + 1] = uint8_t(handler >> 8);
   }

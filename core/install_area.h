@@ -23,10 +23,18 @@ constexpr uint16_t kNoOpHandler = kSlotCount;  // the handler value of the do-no
 // Mutable, so the compiler cannot fold what it holds: a patched executable behaves as patched.
 extern std::array<uint8_t, kInstallAreaSize> InstallArea;
 
-inline const uint8_t* primaryKeyTable() { return InstallArea.data() + kPrimaryTableOffset; }
-inline const uint8_t* secondaryKeyTable() { return InstallArea.data() + kSecondaryTableOffset; }
-inline const uint8_t* delimiterSet() { return InstallArea.data() + kDelimiterOffset; }
-inline const uint8_t* whitespaceSet() { return InstallArea.data() + kWhitespaceOffset; }
+inline const uint8_t* primaryKeyTable() {
+  return InstallArea.data() + kPrimaryTableOffset;
+}
+inline const uint8_t* secondaryKeyTable() {
+  return InstallArea.data() + kSecondaryTableOffset;
+}
+inline const uint8_t* delimiterSet() {
+  return InstallArea.data() + kDelimiterOffset;
+}
+inline const uint8_t* whitespaceSet() {
+  return InstallArea.data() + kWhitespaceOffset;
+}
 inline uint16_t handlerOf(int slot) {
   const uint8_t* entry = InstallArea.data() + kHandlerTableOffset + 2 * slot;
   return uint16_t(entry[0] | entry[1] << 8);

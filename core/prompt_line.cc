@@ -33,7 +33,8 @@ struct FieldEditor {
     if (cursor() == 0) return false;
     --cursor();
     int cells = text()[cursor()] < 0x20 ? 2 : 1;
-    for (int i = 0; i < cells; ++i) Say("\b \b");
+    for (int i = 0; i < cells; ++i)
+      Say("\b \b");
     return true;
   }
   void stepBackToStart() {
@@ -41,7 +42,8 @@ struct FieldEditor {
     }
   }
   void showToEnd() {
-    while (cursor() < end) showCharacter(text()[cursor()++]);
+    while (cursor() < end)
+      showCharacter(text()[cursor()++]);
   }
   void type(uint8_t c) {
     WorkArea& w = wa();
@@ -83,7 +85,9 @@ void SayMessage(const char* text) {
   PutText(text);
 }
 
-void SayPlain(const char* text) { PutText(text); }
+void SayPlain(const char* text) {
+  PutText(text);
+}
 
 void SayMarked(const uint8_t* text) {
   for (; *text; ++text) {

@@ -16,7 +16,9 @@ constexpr uint16_t kLowSpaceWarning = 500;
 constexpr int kContentColumns = 248;  // columns 0 to 247 hold content, 248 and 249 stay blank
 constexpr int kBreakColumn = 242;     // a line too long is broken after this many columns
 
-void setMark(int16_t& mark, int column) { mark = int16_t(column); }
+void setMark(int16_t& mark, int column) {
+  mark = int16_t(column);
+}
 
 // Shows a message on the status row also while drawing is off (as during the tab key).
 template <class Show>
@@ -103,7 +105,8 @@ std::optional<Position> PrevLineStart(Position p) {
 Position LineStartOf(Position p) {
   WorkArea& w = wa();
   Position start = w.textStart();
-  while (p > start && w.at(Position(p - 1)) != 0x0A) --p;
+  while (p > start && w.at(Position(p - 1)) != 0x0A)
+    --p;
   return p;
 }
 
@@ -114,7 +117,9 @@ int LastNonBlank() {
   return -1;
 }
 
-int ContentEnd() { return LastNonBlank() + 1; }
+int ContentEnd() {
+  return LastNonBlank() + 1;
+}
 
 Position ColumnToPosition(int column) {
   WorkArea& w = wa();
@@ -184,7 +189,9 @@ void EnsureLineLoaded() {
   if (LoadLine()) DrawCursorLine();
 }
 
-void StoreLine() { StoreLine(ContentEnd()); }
+void StoreLine() {
+  StoreLine(ContentEnd());
+}
 
 void StoreLine(int endColumn) {
   WorkArea& w = wa();
@@ -212,7 +219,8 @@ void InsertColumn(int column) {
   WorkArea& w = wa();
   for (int16_t* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
     if (isColumn(*mark) && *mark >= column) ++*mark;
-  std::memmove(w.LineBuffer + column + 1, w.LineBuffer + column, size_t(kContentColumns - 1 - column));
+  std::memmove(w.LineBuffer + column + 1, w.LineBuffer + column,
+               size_t(kContentColumns - 1 - column));
   w.LineBuffer[kLastCursorColumn] = ' ';
 }
 

@@ -2,16 +2,16 @@
 // host lends it, with the text behind it at offset 05F5h. Every text position is a 16-bit
 // offset into this block.
 #pragma once
-#include <type_traits>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/control_block.h"
 
 namespace core {
 
-using Position = uint16_t;  // an offset into the WorkArea
-constexpr int kLineColumns = 250;   // LineBuffer columns 0 to 249
+using Position = uint16_t;         // an offset into the WorkArea
+constexpr int kLineColumns = 250;  // LineBuffer columns 0 to 249
 constexpr int kLastCursorColumn = 248;
 constexpr uint8_t kTabFill = 0x00;  // the cells behind a tab in the LineBuffer
 
@@ -45,7 +45,9 @@ enum LineBlockFlag : uint8_t { kBeginInLine = 1, kEndInLine = 2 };
 // LineBlockBegin and LineBlockEnd hold a LineBuffer column, or one of these two.
 constexpr int16_t kBeforeThisLine = -1;
 constexpr int16_t kAfterThisLine = 0x7FFF;
-constexpr bool isColumn(int16_t mark) { return mark >= 0 && mark < kLineColumns; }
+constexpr bool isColumn(int16_t mark) {
+  return mark >= 0 && mark < kLineColumns;
+}
 
 constexpr uint8_t kNoScanCode = 0xFF;
 
@@ -131,7 +133,8 @@ template <class F>
 void forEachTrackedPosition(WorkArea& w, F&& f) {
   f(w.Control.BlockBegin);
   f(w.Control.BlockEnd);
-  for (Position& marker : w.Marker) f(marker);
+  for (Position& marker : w.Marker)
+    f(marker);
   f(w.TopLine);
   f(w.CurrentLine);
   f(w.PreviousPosition.line);

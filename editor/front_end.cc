@@ -30,11 +30,17 @@ void poll(void*, uint16_t, uint16_t) {}
 
 }  // namespace
 
-void FrontEnd::setColourPalette(const uint8_t palette[4]) { std::memcpy(colourPalette_, palette, 4); }
+void FrontEnd::setColourPalette(const uint8_t palette[4]) {
+  std::memcpy(colourPalette_, palette, 4);
+}
 
-void* FrontEnd::obtain(std::size_t bytes) { return pc_.heap.obtain(bytes); }
+void* FrontEnd::obtain(std::size_t bytes) {
+  return pc_.heap.obtain(bytes);
+}
 
-std::string FrontEnd::fileName() const { return fileNameBuffer_ ? std::string(fileNameBuffer_) : std::string(); }
+std::string FrontEnd::fileName() const {
+  return fileNameBuffer_ ? std::string(fileNameBuffer_) : std::string();
+}
 
 void FrontEnd::EditFile(std::string_view name) {
   name_ = std::string(name.substr(0, 255));
@@ -48,7 +54,8 @@ void FrontEnd::EditFile(std::string_view name) {
   uint16_t workAreaSize = uint16_t(std::min<int32_t>(available, kLargestWorkArea));
   if (!ReportSetUp(SetUpCore(workAreaSize))) return CloseDown();
   int loaded = LoadFile(name_);
-  if (!ReportLoad(loaded, loaded == kNameTooLong ? QualifyName(name_) : fileName())) return CloseDown();
+  if (!ReportLoad(loaded, loaded == kNameTooLong ? QualifyName(name_) : fileName()))
+    return CloseDown();
   core::CoreReset(control_);
   ShowStatus(kCommandLine);
   while (!HandleExitCode(RunEditor())) {
@@ -211,7 +218,9 @@ bool FrontEnd::ReportLoad(int code, const std::string& name) {
   return false;
 }
 
-int16_t FrontEnd::RunEditor() { return core::CoreEdit(control_); }
+int16_t FrontEnd::RunEditor() {
+  return core::CoreEdit(control_);
+}
 
 bool FrontEnd::HandleExitCode(int16_t code) {
   switch (code) {
@@ -219,8 +228,8 @@ bool FrontEnd::HandleExitCode(int16_t code) {
       return SaveAndReport();
     case kExitAbort:
     case kExitF10:
-      if ((control_.ChangeFlags & core::kTextChanged) && AskYesNo("File modified. Save it? (Y/N) ") &&
-          !SaveAndReport())
+      if ((control_.ChangeFlags & core::kTextChanged) &&
+          AskYesNo("File modified. Save it? (Y/N) ") && !SaveAndReport())
         return false;
       console_.gotoXY(1, 1);
       return true;
@@ -269,8 +278,9 @@ int FrontEnd::SaveFile() {
 bool FrontEnd::MakeBackup(const std::string& name) {
   if (!FileExists(name)) return true;
   auto cut = name.find_last_of(".\\:");
-  std::string backup = cut != std::string::npos && name[cut] == '.' ? name.substr(0, cut + 1) + "BAK"
-                                                                      : name + ".BAK";
+  std::string backup = cut != std::string::npos && name[cut] == '.'
+                           ? name.substr(0, cut + 1) + "BAK"
+                           : name + ".BAK";
   if (backup == name) return true;
   bool ok = true;
   if (FileExists(backup)) ok = pc_.dos.remove(backup).ok();

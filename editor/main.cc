@@ -14,15 +14,16 @@
 
 namespace {
 
-constexpr pc::ProgramIdentity kProgram{"ksedit", editor::kVersion,
-                                       "Usage: ksedit [FILE]\n"
-                                       "       ksedit --help | --version\n"
-                                       "Edit FILE, a text file of at most 63,978 bytes, in the terminal; without\n"
-                                       "FILE, ask for its name. The directory of FILE becomes drive C:.\n"
-                                       "Ctrl-K Ctrl-D saves (the old version is kept as .BAK) and leaves;\n"
-                                       "Ctrl-K Ctrl-Q leaves, asking first whether to save a changed text.\n"
-                                       "A file named --help or --version: ksedit -- --help, or ksedit ./--help.\n"
-                                       "All keys, find options and names: man ksedit\n"};
+constexpr pc::ProgramIdentity kProgram{
+    "ksedit", editor::kVersion,
+    "Usage: ksedit [FILE]\n"
+    "       ksedit --help | --version\n"
+    "Edit FILE, a text file of at most 63,978 bytes, in the terminal; without\n"
+    "FILE, ask for its name. The directory of FILE becomes drive C:.\n"
+    "Ctrl-K Ctrl-D saves (the old version is kept as .BAK) and leaves;\n"
+    "Ctrl-K Ctrl-Q leaves, asking first whether to save a changed text.\n"
+    "A file named --help or --version: ksedit -- --help, or ksedit ./--help.\n"
+    "All keys, find options and names: man ksedit\n"};
 
 }  // namespace
 

@@ -58,7 +58,8 @@ std::string CardBytes(std::string_view operatorCallsign, const Matrix& matrix) {
   const std::string_view chars(matrix.data(), matrix.size());
   for (std::size_t row = 0; row < kRows; ++row) {
     if (row > 0) line(Rule('\xC3', '\xC4', '\xD7', '\xC5', '\xB4'));
-    const std::string label = row == 0 ? "00" : std::to_string(row * kColumns);  // the row's first position
+    const std::string label =
+        row == 0 ? "00" : std::to_string(row * kColumns);  // the row's first position
     line(Row(" " + label + " ", chars.substr(row * kColumns, kColumns)));
   }
   line(Rule('\xC0', '\xC4', '\xD0', '\xC1', '\xD9'));

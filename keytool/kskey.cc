@@ -55,7 +55,8 @@ std::string Kskey::Ask(std::string_view prompt) {
 // A typed callsign is checked before it is stored, a stored one before it names files.
 void Kskey::CheckOperator(const std::string& callsign) {
   if (callsign.empty()) Warn(kOperatorMissing, "Your callsign missing.");
-  if (!NamesLocalFiles(callsign)) Warn(kOperatorNotAFileName, callsign + " Not allowed in file names.");
+  if (!NamesLocalFiles(callsign))
+    Warn(kOperatorNotAFileName, callsign + " Not allowed in file names.");
 }
 
 // For this run the whole typed callsign counts, though only 6 characters are stored.
@@ -91,7 +92,8 @@ void Kskey::Run(std::string_view firstArgument) {
   console_.writeLine();
   // Drawn before any file opens, so nothing is left half made if the source fails.
   const Matrix matrix = DrawMatrix(random_);
-  const OutputBytes bytes{KeyEntry(user, matrix), std::string(matrix.begin(), matrix.end()) + "\r\n",
+  const OutputBytes bytes{KeyEntry(user, matrix),
+                          std::string(matrix.begin(), matrix.end()) + "\r\n",
                           CardBytes(operatorCallsign, matrix)};
   Outputs outputs(dos_, operatorCallsign);
   if (auto failed = outputs.OpenOutputs()) Warn(kOutputFailed, "Cannot open " + *failed);
@@ -101,7 +103,8 @@ void Kskey::Run(std::string_view firstArgument) {
 
 }  // namespace
 
-int runKskey(pc::Dos& dos, pc::TextConsole& console, std::string_view firstArgument, pc::RandomSource& random) {
+int runKskey(pc::Dos& dos, pc::TextConsole& console, std::string_view firstArgument,
+             pc::RandomSource& random) {
   try {
     Kskey(dos, console, random).Run(firstArgument);
   } catch (const WarnSignal& warning) {

@@ -3,7 +3,9 @@
 
 namespace keytool {
 
-bool IsMatrixChar(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsMatrixChar(int c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 char DrawMatrixChar(pc::RandomSource& random) {
   for (;;) {
@@ -14,7 +16,8 @@ char DrawMatrixChar(pc::RandomSource& random) {
 
 Matrix DrawMatrix(pc::RandomSource& random) {
   Matrix matrix;
-  for (char& c : matrix) c = DrawMatrixChar(random);
+  for (char& c : matrix)
+    c = DrawMatrixChar(random);
   return matrix;
 }
 

@@ -11,7 +11,8 @@ enum { kKeyFile, kMatrixFile, kCardFile };
 }  // namespace
 
 bool NamesLocalFiles(std::string_view operatorCallsign) {
-  return operatorCallsign.find_first_of("\\/:") == std::string_view::npos && !operatorCallsign.starts_with('.');
+  return operatorCallsign.find_first_of("\\/:") == std::string_view::npos &&
+         !operatorCallsign.starts_with('.');
 }
 
 Outputs::Outputs(pc::Dos& dos, std::string_view operatorCallsign)
@@ -57,7 +58,8 @@ std::optional<std::string> Outputs::WriteMatrix(const OutputBytes& bytes) {
   for (std::size_t i = 0; i < files_.size(); ++i) {
     const uint16_t handle = *files_[i].handle;
     // A count of 0 cuts a hand-out file to nothing.
-    const bool ready = i == kKeyFile ? PositionForAppend(dos_, handle) : dos_.write(handle, nullptr, 0).ok();
+    const bool ready =
+        i == kKeyFile ? PositionForAppend(dos_, handle) : dos_.write(handle, nullptr, 0).ok();
     if (!ready) return files_[i].name;
     const std::string& text = *contents[i];
     pc::DosReply reply = dos_.write(handle, text.data(), uint16_t(text.size()));

@@ -6,7 +6,9 @@
 namespace keytool {
 
 // Callsigns are upper-cased by the same rule DOS applies to names.
-std::string UpperText(std::string_view text) { return pc::dosUpper(text); }
+std::string UpperText(std::string_view text) {
+  return pc::dosUpper(text);
+}
 
 std::string PadText(std::string_view text, std::size_t width, char fill) {
   std::string padded(text);

@@ -14,10 +14,13 @@ TimeOfDay timeOfDayFromMs(uint64_t ms) {
 
 uint64_t RealClock::milliseconds() {
   using namespace std::chrono;
-  return uint64_t(duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return uint64_t(
+      duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void RealClock::sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void RealClock::sleep(uint32_t ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 TimeOfDay RealClock::timeOfDay() {
   timespec now{};
@@ -28,6 +31,8 @@ TimeOfDay RealClock::timeOfDay() {
           uint8_t(now.tv_nsec / 10000000)};
 }
 
-TimeOfDay VirtualClock::timeOfDay() { return timeOfDayFromMs(now_); }
+TimeOfDay VirtualClock::timeOfDay() {
+  return timeOfDayFromMs(now_);
+}
 
 }  // namespace pc

@@ -19,7 +19,8 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
   return line;
 }
 
-std::optional<int> answerRequest(const CommandLine& line, const ProgramIdentity& program, std::ostream& out) {
+std::optional<int> answerRequest(const CommandLine& line, const ProgramIdentity& program,
+                                 std::ostream& out) {
   switch (line.request) {
     case CommandLine::Request::Help:
       out << program.usage;

@@ -27,6 +27,7 @@ CommandLine readCommandLine(int argc, const char* const* argv);
 // Prints the usage or the version line when the command line asks for one, and gives the
 // exit code the program then ends with at once: 0, or 1 when the output failed (a full
 // disk). Nothing for a command line that runs the program.
-std::optional<int> answerRequest(const CommandLine& line, const ProgramIdentity& program, std::ostream& out);
+std::optional<int> answerRequest(const CommandLine& line, const ProgramIdentity& program,
+                                 std::ostream& out);
 
 }  // namespace pc

@@ -20,23 +20,35 @@ constexpr int kMaxLinkDepth = 40;
 
 uint16_t dosError(int error) {
   switch (error) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return kPathNotFound;
-    case EMFILE: case ENFILE: return kTooManyOpenFiles;
-    case EXDEV: return kNotSameDevice;
-    default: return kAccessDenied;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EXDEV:
+      return kNotSameDevice;
+    default:
+      return kAccessDenied;
   }
 }
 
-DosReply hostFailure() { return DosReply::failure(dosError(errno)); }
+DosReply hostFailure() {
+  return DosReply::failure(dosError(errno));
+}
 
 std::optional<struct stat> statOf(const fs::path& path) {
-  struct stat status{};
+  struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;
   return status;
 }
 
-bool ownerMayWrite(const struct stat& status) { return (status.st_mode & S_IWUSR) != 0; }
+bool ownerMayWrite(const struct stat& status) {
+  return (status.st_mode & S_IWUSR) != 0;
+}
 
 bool directoryWritable(const fs::path& entry) {
   auto status = statOf(entry.parent_path());
@@ -61,12 +73,17 @@ fs::path followLinks(fs::path path) {
 Dos::Dos(Clock& clock) : clock_(clock) {}
 
 Dos::~Dos() {
-  for (auto [handle, fd] : files_) ::close(fd);
+  for (auto [handle, fd] : files_)
+    ::close(fd);
 }
 
-void Dos::mountC(fs::path hostDirectory) { names_.mount(hostDirectory); }
+void Dos::mountC(fs::path hostDirectory) {
+  names_.mount(hostDirectory);
+}
 
-void Dos::preferSpelling(std::string hostName) { names_.preferSpelling(hostName); }
+void Dos::preferSpelling(std::string hostName) {
+  names_.preferSpelling(hostName);
+}
 
 DosReply Dos::currentDirectory(uint8_t drive, std::string& directory) const {
   if (drive != 0 && drive != currentDrive() + 1) return DosReply::failure(kInvalidDrive);
@@ -74,7 +91,9 @@ DosReply Dos::currentDirectory(uint8_t drive, std::string& directory) const {
   return DosReply::success();
 }
 
-std::optional<fs::path> Dos::hostPath(std::string_view name) const { return names_.hostPath(name); }
+std::optional<fs::path> Dos::hostPath(std::string_view name) const {
+  return names_.hostPath(name);
+}
 
 std::optional<uint16_t> Dos::freeHandle() const {
   for (uint16_t handle = kFirstFileHandle; handle < kHandleCount; ++handle)
@@ -97,17 +116,25 @@ int Dos::hostFd(uint16_t handle) const {
 DosReply Dos::open(std::string_view name, OpenAccess access) {
   int flags;
   switch (access) {
-    case OpenAccess::Read: flags = O_RDONLY; break;
-    case OpenAccess::Write: flags = O_WRONLY; break;
-    case OpenAccess::ReadWrite: flags = O_RDWR; break;
-    default: return DosReply::failure(kInvalidAccess);
+    case OpenAccess::Read:
+      flags = O_RDONLY;
+      break;
+    case OpenAccess::Write:
+      flags = O_WRONLY;
+      break;
+    case OpenAccess::ReadWrite:
+      flags = O_RDWR;
+      break;
+    default:
+      return DosReply::failure(kInvalidAccess);
   }
   auto path = hostPath(name);
   if (!path) return DosReply::failure(kPathNotFound);
   auto status = statOf(*path);
   if (!status) return hostFailure();
   if (S_ISDIR(status->st_mode)) return DosReply::failure(kAccessDenied);
-  if (access != OpenAccess::Read && !ownerMayWrite(*status)) return DosReply::failure(kAccessDenied);
+  if (access != OpenAccess::Read && !ownerMayWrite(*status))
+    return DosReply::failure(kAccessDenied);
   if (!freeHandle()) return DosReply::failure(kTooManyOpenFiles);
   int fd = ::open(path->c_str(), flags | O_CLOEXEC);
   return fd < 0 ? hostFailure() : adopt(fd);
@@ -120,7 +147,8 @@ DosReply Dos::create(std::string_view name, Privacy privacy) {
   const fs::path file = followLinks(*path);
 
   if (auto status = statOf(file)) {
-    if (S_ISDIR(status->st_mode) || !ownerMayWrite(*status)) return DosReply::failure(kAccessDenied);
+    if (S_ISDIR(status->st_mode) || !ownerMayWrite(*status))
+      return DosReply::failure(kAccessDenied);
     int fd = ::open(file.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
     return fd < 0 ? hostFailure() : adopt(fd);
   }
@@ -129,7 +157,8 @@ DosReply Dos::create(std::string_view name, Privacy privacy) {
   if (!directoryWritable(file)) return DosReply::failure(kAccessDenied);
 
   std::optional<mode_t> mode;  // set when the umask must not decide
-  if (auto vacated = vacatedModes_.find(file); vacated != vacatedModes_.end()) mode = vacated->second;
+  if (auto vacated = vacatedModes_.find(file); vacated != vacatedModes_.end())
+    mode = vacated->second;
   if (privacy == Privacy::OwnerOnly) mode = mode ? *mode & S_IRWXU : S_IRUSR | S_IWUSR;
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
   if (fd < 0) return hostFailure();
@@ -206,17 +235,25 @@ DosReply Dos::remove(std::string_view name) {
 DosReply Dos::seek(uint16_t handle, int32_t offset, SeekFrom from, uint32_t* position) {
   int whence;
   switch (from) {
-    case SeekFrom::Start: whence = SEEK_SET; break;
-    case SeekFrom::Current: whence = SEEK_CUR; break;
-    case SeekFrom::End: whence = SEEK_END; break;
-    default: return DosReply::failure(kInvalidFunction);
+    case SeekFrom::Start:
+      whence = SEEK_SET;
+      break;
+    case SeekFrom::Current:
+      whence = SEEK_CUR;
+      break;
+    case SeekFrom::End:
+      whence = SEEK_END;
+      break;
+    default:
+      return DosReply::failure(kInvalidFunction);
   }
   off_t at = 0;  // the devices stay at 0
   if (handle >= kFirstFileHandle) {
     auto it = files_.find(handle);
     if (it == files_.end()) return DosReply::failure(kInvalidHandle);
     at = ::lseek(it->second, offset, whence);
-    if (at < 0) return DosReply::failure(errno == EINVAL ? uint16_t(kInvalidFunction) : dosError(errno));
+    if (at < 0)
+      return DosReply::failure(errno == EINVAL ? uint16_t(kInvalidFunction) : dosError(errno));
   }
   if (position) *position = uint32_t(at);
   return DosReply::success(uint16_t(at));
@@ -230,9 +267,10 @@ DosReply Dos::rename(std::string_view from, std::string_view to) {
   auto status = statOf(file);
   if (!status) return hostFailure();
   if (S_ISDIR(status->st_mode)) return DosReply::failure(kAccessDenied);
-  struct stat taken{};
+  struct stat taken {};
   if (::lstat(toPath->c_str(), &taken) == 0) return DosReply::failure(kAccessDenied);
-  if (!directoryWritable(file) || !directoryWritable(*toPath)) return DosReply::failure(kAccessDenied);
+  if (!directoryWritable(file) || !directoryWritable(*toPath))
+    return DosReply::failure(kAccessDenied);
   if (::rename(file.c_str(), toPath->c_str()) != 0) return hostFailure();
   vacatedModes_[file] = status->st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
   vacatedModes_.erase(*toPath);

@@ -72,16 +72,16 @@ class Dos {
   // new, removed or renamed entries. A symbolic link stands for its target: create,
   // remove and rename act on the target, so the link survives a save.
   DosReply create(std::string_view name, Privacy privacy = Privacy::Shared);  // 3Ch
-  DosReply open(std::string_view name, OpenAccess access);                   // 3Dh
-  DosReply close(uint16_t handle);                                           // 3Eh
-  DosReply read(uint16_t handle, void* buffer, uint16_t count);              // 3Fh
+  DosReply open(std::string_view name, OpenAccess access);                    // 3Dh
+  DosReply close(uint16_t handle);                                            // 3Eh
+  DosReply read(uint16_t handle, void* buffer, uint16_t count);               // 3Fh
   // 40h: a full disk gives a short count, not an error; a count of 0 cuts the
   // file at the handle's position.
   DosReply write(uint16_t handle, const void* buffer, uint16_t count);
-  DosReply remove(std::string_view name);                                   // 41h
+  DosReply remove(std::string_view name);                                             // 41h
   DosReply seek(uint16_t handle, int32_t offset, SeekFrom from, uint32_t* position);  // 42h
-  DosReply rename(std::string_view from, std::string_view to);              // 56h
-  TimeOfDay timeOfDay() { return clock_.timeOfDay(); }                      // 2Ch
+  DosReply rename(std::string_view from, std::string_view to);                        // 56h
+  TimeOfDay timeOfDay() { return clock_.timeOfDay(); }                                // 2Ch
 
   // The host path a DOS name stands for (a final symbolic link not resolved), also
   // for a file yet to be created; nothing when the name is not on a mounted drive,
@@ -92,7 +92,7 @@ class Dos {
 
  private:
   std::optional<uint16_t> freeHandle() const;
-  DosReply adopt(int fd);  // gives an open host file a handle
+  DosReply adopt(int fd);             // gives an open host file a handle
   int hostFd(uint16_t handle) const;  // -1 for none and for the devices without one
 
   Clock& clock_;

@@ -9,8 +9,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-char upperByte(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-char lowerByte(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char upperByte(char c) {
+  return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+char lowerByte(char c) {
+  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 // Control characters and the punctuation DOS refuses; "/" among them, so a host
 // subdirectory cannot be reached by it.
@@ -92,7 +96,8 @@ std::optional<fs::path> DosNames::hostPath(std::string_view name) const {
       }
       continue;
     }
-    if (component.back() == '.' && component.find('.') == component.size() - 1) component.remove_suffix(1);
+    if (component.back() == '.' && component.find('.') == component.size() - 1)
+      component.remove_suffix(1);
     auto entry = findEntry(host, component);
     if (!entry && i + 1 != components.size()) return std::nullopt;
     host /= entry ? *entry : newSpelling(component);

@@ -30,7 +30,7 @@ class DosNames {
  private:
   std::string newSpelling(std::string_view component) const;
 
-  std::filesystem::path root_;  // empty while nothing is mounted
+  std::filesystem::path root_;                    // empty while nothing is mounted
   std::map<std::string, std::string> spellings_;  // upper-cased -> host spelling
 };
 

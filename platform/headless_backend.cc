@@ -11,7 +11,9 @@ namespace {
 struct StopProgram {};
 }  // namespace
 
-HeadlessBackend::~HeadlessBackend() { detach(); }
+HeadlessBackend::~HeadlessBackend() {
+  detach();
+}
 
 void HeadlessBackend::detach() {
   if (!program_.joinable()) return;
@@ -30,11 +32,13 @@ void HeadlessBackend::sleep(uint32_t ms) {
 }
 
 void HeadlessBackend::type(std::string_view keys) {
-  for (KeyWord k : parseKeys(keys)) script_.push_back(k);
+  for (KeyWord k : parseKeys(keys))
+    script_.push_back(k);
 }
 
 void HeadlessBackend::typeAhead(std::string_view keys) {
-  for (KeyWord k : parseKeys(keys)) pc_->keyboard.type(k);
+  for (KeyWord k : parseKeys(keys))
+    pc_->keyboard.type(k);
 }
 
 void HeadlessBackend::waitForKey() {
@@ -113,13 +117,18 @@ std::string rowText(const Pc& pc, int row) {
 
 std::vector<std::string> screenRows(const Pc& pc) {
   std::vector<std::string> rows;
-  for (int r = 0; r < pc.video.geometry().rows; ++r) rows.push_back(rowText(pc, r));
+  for (int r = 0; r < pc.video.geometry().rows; ++r)
+    rows.push_back(rowText(pc, r));
   return rows;
 }
 
-std::string HeadlessPc::text(int row) const { return rowText(pc_, row); }
+std::string HeadlessPc::text(int row) const {
+  return rowText(pc_, row);
+}
 
-std::vector<std::string> HeadlessPc::screenText() const { return screenRows(pc_); }
+std::vector<std::string> HeadlessPc::screenText() const {
+  return screenRows(pc_);
+}
 
 std::vector<uint8_t> HeadlessPc::attributes(int row) const {
   auto g = pc_.video.geometry();
@@ -129,6 +138,8 @@ std::vector<uint8_t> HeadlessPc::attributes(int row) const {
   return out;
 }
 
-uint8_t HeadlessPc::attribute(int row, int column) const { return attributes(row).at(column); }
+uint8_t HeadlessPc::attribute(int row, int column) const {
+  return attributes(row).at(column);
+}
 
 }  // namespace pc

@@ -8,7 +8,8 @@
 namespace pc {
 
 Heap::~Heap() {
-  for (auto& [block, range] : used_) std::free(block);
+  for (auto& [block, range] : used_)
+    std::free(block);
 }
 
 std::size_t Heap::largestFreeBlock() const {

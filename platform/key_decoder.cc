@@ -17,20 +17,26 @@ struct Step {
   std::optional<KeyWord> key;
 };
 
-constexpr Step needMore() { return {}; }
-constexpr Step drop(std::size_t n) { return {n, std::nullopt}; }
-constexpr Step give(std::size_t n, KeyWord key) { return {n, key}; }
+constexpr Step needMore() {
+  return {};
+}
+constexpr Step drop(std::size_t n) {
+  return {n, std::nullopt};
+}
+constexpr Step give(std::size_t n, KeyWord key) {
+  return {n, key};
+}
 
 enum class Base : uint8_t { Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del, F1 };
 constexpr int kCursorKeys = int(Base::F1);
 
 // Plain and Ctrl scan codes of the cursor keys, in the order of Base.
 constexpr std::array<uint8_t, kCursorKeys> kPlainScan = {
-    scan::kUp, scan::kDown, scan::kRight, scan::kLeft, scan::kHome,
-    scan::kEnd, scan::kPgUp, scan::kPgDn, scan::kIns, scan::kDel};
+    scan::kUp,  scan::kDown, scan::kRight, scan::kLeft, scan::kHome,
+    scan::kEnd, scan::kPgUp, scan::kPgDn,  scan::kIns,  scan::kDel};
 constexpr std::array<uint8_t, kCursorKeys> kCtrlScan = {
-    scan::kCtrlUp, scan::kCtrlDown, scan::kCtrlRight, scan::kCtrlLeft, scan::kCtrlHome,
-    scan::kCtrlEnd, scan::kCtrlPgUp, scan::kCtrlPgDn, scan::kCtrlIns, scan::kCtrlDel};
+    scan::kCtrlUp,  scan::kCtrlDown, scan::kCtrlRight, scan::kCtrlLeft, scan::kCtrlHome,
+    scan::kCtrlEnd, scan::kCtrlPgUp, scan::kCtrlPgDn,  scan::kCtrlIns,  scan::kCtrlDel};
 
 struct Modifiers {
   bool shift = false, alt = false, ctrl = false;
@@ -54,8 +60,12 @@ KeyWord specialKey(Base base, int fn, Modifiers m) {
   return pick(scan::kF1, scan::kF11);
 }
 
-KeyWord cursorKey(Base base, Modifiers m = {}) { return specialKey(base, 0, m); }
-KeyWord functionKey(int fn, Modifiers m = {}) { return specialKey(Base::F1, fn, m); }
+KeyWord cursorKey(Base base, Modifiers m = {}) {
+  return specialKey(base, 0, m);
+}
+KeyWord functionKey(int fn, Modifiers m = {}) {
+  return specialKey(Base::F1, fn, m);
+}
 
 // The numeric parameters of a sequence; nothing when it holds private markers.
 std::optional<std::vector<int>> parametersOf(std::string_view text) {
@@ -80,37 +90,78 @@ Modifiers letterModifiers(const std::vector<int>& p) {
 // Keys ending in a letter, common to CSI and SS3: cursor keys and F1 to F4.
 std::optional<KeyWord> letterKey(char final, Modifiers m) {
   switch (final) {
-    case 'A': return cursorKey(Base::Up, m);
-    case 'B': return cursorKey(Base::Down, m);
-    case 'C': return cursorKey(Base::Right, m);
-    case 'D': return cursorKey(Base::Left, m);
-    case 'H': return cursorKey(Base::Home, m);
-    case 'F': return cursorKey(Base::End, m);
-    case 'P': case 'Q': case 'R': case 'S': return functionKey(final - 'P', m);
-    default: return std::nullopt;
+    case 'A':
+      return cursorKey(Base::Up, m);
+    case 'B':
+      return cursorKey(Base::Down, m);
+    case 'C':
+      return cursorKey(Base::Right, m);
+    case 'D':
+      return cursorKey(Base::Left, m);
+    case 'H':
+      return cursorKey(Base::Home, m);
+    case 'F':
+      return cursorKey(Base::End, m);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return functionKey(final - 'P', m);
+    default:
+      return std::nullopt;
   }
 }
 
 // ESC [ n ~ keys. Numbers 25 to 34 are the shifted F3 to F10 of rxvt.
 std::optional<KeyWord> tildeKey(int n, Modifiers m) {
   switch (n) {
-    case 1: case 7: return cursorKey(Base::Home, m);
-    case 2: return cursorKey(Base::Ins, m);
-    case 3: return cursorKey(Base::Del, m);
-    case 4: case 8: return cursorKey(Base::End, m);
-    case 5: return cursorKey(Base::PgUp, m);
-    case 6: return cursorKey(Base::PgDn, m);
-    case 11: case 12: case 13: case 14: case 15: return functionKey(n - 11, m);
-    case 17: case 18: case 19: case 20: case 21: return functionKey(n - 12, m);
-    case 23: case 24: return functionKey(n - 13, m);
-    default: break;
+    case 1:
+    case 7:
+      return cursorKey(Base::Home, m);
+    case 2:
+      return cursorKey(Base::Ins, m);
+    case 3:
+      return cursorKey(Base::Del, m);
+    case 4:
+    case 8:
+      return cursorKey(Base::End, m);
+    case 5:
+      return cursorKey(Base::PgUp, m);
+    case 6:
+      return cursorKey(Base::PgDn, m);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return functionKey(n - 11, m);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return functionKey(n - 12, m);
+    case 23:
+    case 24:
+      return functionKey(n - 13, m);
+    default:
+      break;
   }
   m.shift = true;
   switch (n) {
-    case 25: case 26: return functionKey(n - 23, m);
-    case 28: case 29: return functionKey(n - 24, m);
-    case 31: case 32: case 33: case 34: return functionKey(n - 25, m);
-    default: return std::nullopt;
+    case 25:
+    case 26:
+      return functionKey(n - 23, m);
+    case 28:
+    case 29:
+      return functionKey(n - 24, m);
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+      return functionKey(n - 25, m);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -118,16 +169,26 @@ std::optional<KeyWord> csiKey(std::string_view parameters, char final) {
   auto p = parametersOf(parameters);
   if (!p) return std::nullopt;
   switch (final) {
-    case '~': return tildeKey((*p)[0], modifiersOf(p->size() >= 2 ? (*p)[1] : 1));
-    case '^': return tildeKey((*p)[0], {.ctrl = true});            // rxvt Ctrl
-    case '$': return tildeKey((*p)[0], {.shift = true});           // rxvt Shift
-    case '@': return tildeKey((*p)[0], {.shift = true, .ctrl = true});
-    case 'Z': return KeyWord::extended(scan::kShiftTab);
-    case 'a': return cursorKey(Base::Up);  // rxvt Shift with the cursor keys
-    case 'b': return cursorKey(Base::Down);
-    case 'c': return cursorKey(Base::Right);
-    case 'd': return cursorKey(Base::Left);
-    default: return letterKey(final, letterModifiers(*p));
+    case '~':
+      return tildeKey((*p)[0], modifiersOf(p->size() >= 2 ? (*p)[1] : 1));
+    case '^':
+      return tildeKey((*p)[0], {.ctrl = true});  // rxvt Ctrl
+    case '$':
+      return tildeKey((*p)[0], {.shift = true});  // rxvt Shift
+    case '@':
+      return tildeKey((*p)[0], {.shift = true, .ctrl = true});
+    case 'Z':
+      return KeyWord::extended(scan::kShiftTab);
+    case 'a':
+      return cursorKey(Base::Up);  // rxvt Shift with the cursor keys
+    case 'b':
+      return cursorKey(Base::Down);
+    case 'c':
+      return cursorKey(Base::Right);
+    case 'd':
+      return cursorKey(Base::Left);
+    default:
+      return letterKey(final, letterModifiers(*p));
   }
 }
 
@@ -135,13 +196,20 @@ std::optional<KeyWord> ss3Key(std::string_view parameters, char final) {
   auto p = parametersOf(parameters);
   if (!p) return std::nullopt;
   switch (final) {
-    case 'a': return cursorKey(Base::Up, {.ctrl = true});  // rxvt Ctrl with the cursor keys
-    case 'b': return cursorKey(Base::Down, {.ctrl = true});
-    case 'c': return cursorKey(Base::Right, {.ctrl = true});
-    case 'd': return cursorKey(Base::Left, {.ctrl = true});
-    case 'M': return KeyWord::ascii(0x0D);  // the keypad in application mode
-    case 'X': return KeyWord::ascii('=');
-    default: break;
+    case 'a':
+      return cursorKey(Base::Up, {.ctrl = true});  // rxvt Ctrl with the cursor keys
+    case 'b':
+      return cursorKey(Base::Down, {.ctrl = true});
+    case 'c':
+      return cursorKey(Base::Right, {.ctrl = true});
+    case 'd':
+      return cursorKey(Base::Left, {.ctrl = true});
+    case 'M':
+      return KeyWord::ascii(0x0D);  // the keypad in application mode
+    case 'X':
+      return KeyWord::ascii('=');
+    default:
+      break;
   }
   static constexpr std::string_view kKeypad = "*+,-./0123456789";  // SS3 j to y
   if (final >= 'j' && final <= 'y') return KeyWord::ascii(uint8_t(kKeypad[final - 'j']));
@@ -190,9 +258,10 @@ Step escape(std::string_view bytes) {
 // One UTF-8 character, taken back to code page 437; dropped when the code page lacks it.
 Step utf8(std::string_view bytes) {
   auto lead = uint8_t(bytes[0]);
-  std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                       : lead >= 0xF0 && lead <= 0xF4                   ? 4
-                                                                        : 0;
+  std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
   if (length == 0) return drop(1);
   char32_t c = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {

@@ -14,14 +14,13 @@ struct KeyWord {
   friend constexpr bool operator==(KeyWord, KeyWord) = default;
 };
 
-
 // PC scan codes of the keys that have no character code.
 namespace scan {
 constexpr uint8_t kShiftTab = 0x0F;
 constexpr uint8_t kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F, kF6 = 0x40,
                   kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = 0x44, kF11 = 0x85, kF12 = 0x86;
-constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D,
-                  kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
+constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D, kEnd = 0x4F,
+                  kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
 constexpr uint8_t kShiftF1 = 0x54, kShiftF11 = 0x87;  // Shift-F1 to F10 run on from 54h
 constexpr uint8_t kCtrlF1 = 0x5E, kCtrlF11 = 0x89;    // Ctrl-F1 to F10 run on from 5Eh
 constexpr uint8_t kAltF1 = 0x68, kAltF11 = 0x8B;      // Alt-F1 to F10 run on from 68h

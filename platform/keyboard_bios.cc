@@ -6,7 +6,8 @@ namespace pc {
 
 void KeyboardBios::wait() {
   if (buffer_.empty() && idle_) idle_();
-  while (buffer_.empty()) backend_.waitForKey();
+  while (buffer_.empty())
+    backend_.waitForKey();
 }
 
 KeyWord KeyboardBios::read() {

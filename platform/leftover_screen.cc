@@ -6,7 +6,9 @@ namespace pc {
 namespace {
 
 // 00h and FFh show as blanks, like the space.
-bool isBlank(uint8_t character) { return character == ' ' || character == 0x00 || character == 0xFF; }
+bool isBlank(uint8_t character) {
+  return character == ' ' || character == 0x00 || character == 0xFF;
+}
 
 }  // namespace
 

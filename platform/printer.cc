@@ -20,8 +20,9 @@ bool onPath(std::string_view program) {
     auto colon = dirs.find(':');
     std::string directory(dirs.substr(0, colon));
     std::string candidate = (directory.empty() ? "." : directory) + "/" + std::string(program);
-    struct stat status{};
-    if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+    struct stat status {};
+    if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0)
       return true;
     if (colon == std::string_view::npos) return false;
     dirs.remove_prefix(colon + 1);
@@ -61,8 +62,10 @@ void Printer::write(const void* bytes, std::size_t count) {
 
 void Printer::endJob() {
   if (out_) {
-    if (pipe_) ::pclose(out_);
-    else std::fclose(out_);
+    if (pipe_)
+      ::pclose(out_);
+    else
+      std::fclose(out_);
     out_ = nullptr;
   }
   unavailable_ = false;

@@ -27,7 +27,8 @@ uint32_t uniformInt(RandomSource& source, uint32_t low, uint32_t high) {
   // 2^32 mod span: the values below it would make the first residues likelier.
   const uint32_t unfair = (0u - span) % span;
   uint32_t value;
-  do value = source.next();
+  do
+    value = source.next();
   while (value < unfair);
   return low + value % span;
 }

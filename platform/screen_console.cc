@@ -49,7 +49,8 @@ void ScreenConsole::put(uint8_t character) {
       pc_.backend.bell();
       return;
     case 0x08:
-      if (v.cursorColumn() > window_.left) v.setCursor(v.cursorRow(), uint8_t(v.cursorColumn() - 1));
+      if (v.cursorColumn() > window_.left)
+        v.setCursor(v.cursorRow(), uint8_t(v.cursorColumn() - 1));
       return;
     case 0x0A:
       lineFeed();
@@ -68,7 +69,8 @@ void ScreenConsole::put(uint8_t character) {
 }
 
 void ScreenConsole::write(std::string_view text) {
-  for (unsigned char c : text) put(c);
+  for (unsigned char c : text)
+    put(c);
 }
 
 uint8_t ScreenConsole::readKey() {

@@ -12,9 +12,13 @@
 namespace pc {
 namespace {
 
-std::string number(int n) { return std::to_string(n); }
+std::string number(int n) {
+  return std::to_string(n);
+}
 
-const std::string& shorter(const std::string& a, const std::string& b) { return b.size() < a.size() ? b : a; }
+const std::string& shorter(const std::string& a, const std::string& b) {
+  return b.size() < a.size() ? b : a;
+}
 
 // The look of a blank that shows its background only.
 CellStyle blankOn(int background) {
@@ -58,7 +62,9 @@ std::string styleChange(const CellStyle& from, const CellStyle& to) {
 
 }  // namespace
 
-ScreenWriter::ScreenWriter(TerminalTraits traits, int rows, int columns) : traits_(traits) { resize(rows, columns); }
+ScreenWriter::ScreenWriter(TerminalTraits traits, int rows, int columns) : traits_(traits) {
+  resize(rows, columns);
+}
 
 void ScreenWriter::resize(int rows, int columns) {
   rows_ = std::max(rows, 0);
@@ -67,10 +73,13 @@ void ScreenWriter::resize(int rows, int columns) {
   state_.row = state_.column = state_.top = state_.bottom = -1;
 }
 
-std::string_view ScreenWriter::leave() { return "\x1b[r\x1b[m\x1b[?25h"; }
+std::string_view ScreenWriter::leave() {
+  return "\x1b[r\x1b[m\x1b[?25h";
+}
 
 std::string ScreenWriter::present(const PageView& page) {
-  int rows = std::min<int>(page.geometry.rows, rows_), columns = std::min<int>(page.geometry.columns, columns_);
+  int rows = std::min<int>(page.geometry.rows, rows_),
+      columns = std::min<int>(page.geometry.columns, columns_);
   if (rows != shownRows_ || columns != shownColumns_) fresh_ = true;
   shownRows_ = rows;
   shownColumns_ = columns;
@@ -84,7 +93,8 @@ std::string ScreenWriter::present(const PageView& page) {
       char32_t glyph = t.style.hidden ? U' ' : cp437ToUnicode(page.memory[offset]);
       t.style.hidden = false;
       t.look = {glyph, t.style, true};
-      if (glyph == U' ' && !t.style.reverse && !t.style.underline) t.look.style = blankOn(t.style.background);
+      if (glyph == U' ' && !t.style.reverse && !t.style.underline)
+        t.look.style = blankOn(t.style.background);
     }
   }
 
@@ -103,8 +113,10 @@ std::string ScreenWriter::present(const PageView& page) {
   enum class Status { First, Last, Apart };
   auto draw = [&](std::string& out, State& s, Status status) {
     if (replayed)
-      for (int i = 0; i < page.scrolls.count; ++i) replay(out, s, page.scrolls.kept[i], page);
-    for (int r = status == Status::First ? 0 : 1; r < rows; ++r) writeRow(out, s, targets, r);
+      for (int i = 0; i < page.scrolls.count; ++i)
+        replay(out, s, page.scrolls.kept[i], page);
+    for (int r = status == Status::First ? 0 : 1; r < rows; ++r)
+      writeRow(out, s, targets, r);
     if (status == Status::Last && rows > 0) writeRow(out, s, targets, 0);
   };
   State best = start;
@@ -127,8 +139,12 @@ std::string ScreenWriter::present(const PageView& page) {
     markIfThere(savedOut, saved);
     draw(savedOut, saved, status);
     if (std::size_t at = savedOut.find('\0'); at != std::string::npos) {
-      savedOut.replace(at, 1, "\x1b" "7");
-      savedOut += "\x1b" "8";
+      savedOut.replace(at, 1,
+                       "\x1b"
+                       "7");
+      savedOut +=
+          "\x1b"
+          "8";
       saved.row = cursorRow;
       saved.column = cursorColumn;
       saved.sgr = saved.mark->sgr;
@@ -146,7 +162,12 @@ std::string ScreenWriter::present(const PageView& page) {
     State after = saved;
     writeRow(status, after, targets, 0);
     if (!status.empty()) {
-      savedOut += "\x1b" "7" + status + "\x1b" "8";
+      savedOut +=
+          "\x1b"
+          "7" +
+          status +
+          "\x1b"
+          "8";
       after.row = saved.row;
       after.column = saved.column;
       after.sgr = saved.sgr;
@@ -167,7 +188,8 @@ void ScreenWriter::repaint(std::string& out, State& s, const std::vector<Target>
     out += "\x1b[r";
     s.top = 0;
     s.bottom = rows_ - 1;
-    s.row = s.column = rows_ > 1 ? 0 : -1;  // a terminal of one row takes no region, nor the home it brings
+    s.row = s.column =
+        rows_ > 1 ? 0 : -1;  // a terminal of one row takes no region, nor the home it brings
   }
   // The most common blank becomes the background erased to, when the page covers the
   // terminal; otherwise what lies beyond the page stays in the terminal's own colours.
@@ -196,15 +218,20 @@ void ScreenWriter::repaint(std::string& out, State& s, const std::vector<Target>
   s.grid.fill(erased(s).value_or(Cell{}));
 }
 
-void ScreenWriter::replay(std::string& out, State& s, const ScrollRecord& scroll, const PageView& page) const {
+void ScreenWriter::replay(std::string& out, State& s, const ScrollRecord& scroll,
+                          const PageView& page) const {
   const ScreenRect& rect = scroll.rect;
   int columns = page.geometry.columns;
-  if (rect.left != 0 || rect.right != columns - 1 || columns != columns_ || rect.bottom >= shownRows_) return;
+  if (rect.left != 0 || rect.right != columns - 1 || columns != columns_ ||
+      rect.bottom >= shownRows_)
+    return;
   int top = rect.top, bottom = rect.bottom, lines = std::abs(scroll.lines);
   if (lines == 0 || lines > bottom - top) return;  // the rectangle cleared: nothing kept to move
 
   if (s.top != top || s.bottom != bottom) {
-    out += top == 0 && bottom == rows_ - 1 ? "\x1b[r" : "\x1b[" + number(top + 1) + ";" + number(bottom + 1) + "r";
+    out += top == 0 && bottom == rows_ - 1
+               ? "\x1b[r"
+               : "\x1b[" + number(top + 1) + ";" + number(bottom + 1) + "r";
     s.top = top;
     s.bottom = bottom;
     s.row = s.column = 0;
@@ -241,11 +268,13 @@ void ScreenWriter::replay(std::string& out, State& s, const ScrollRecord& scroll
     out += byFeed ? std::string("\x1bM") : "\x1b[" + count + "T";
     for (int r = bottom; r - lines >= top; --r)
       std::copy_n(s.grid.row(r - lines), shownColumns_, &at(s, r, 0));
-    for (int r = top; r < top + lines; ++r) std::fill_n(&at(s, r, 0), shownColumns_, erased(s).value_or(Cell{}));
+    for (int r = top; r < top + lines; ++r)
+      std::fill_n(&at(s, r, 0), shownColumns_, erased(s).value_or(Cell{}));
   }
 }
 
-void ScreenWriter::writeRow(std::string& out, State& s, const std::vector<Target>& page, int row) const {
+void ScreenWriter::writeRow(std::string& out, State& s, const std::vector<Target>& page,
+                            int row) const {
   int columns = shownColumns_;
   const Target* wanted = &page[std::size_t(row) * columns];
   int first = -1, last = -1;
@@ -265,7 +294,8 @@ void ScreenWriter::writeRow(std::string& out, State& s, const std::vector<Target
   auto erasedRow = [&] {
     const Cell* shown = s.grid.row(row);
     auto blank = erased(s);
-    return blank && std::all_of(shown, shown + columns, [&](const Cell& cell) { return cell == *blank; });
+    return blank &&
+           std::all_of(shown, shown + columns, [&](const Cell& cell) { return cell == *blank; });
   };
   if (last > first && columns == columns_ && !erasedRow()) {
     for (bool insert : {true, false}) {
@@ -293,8 +323,8 @@ void ScreenWriter::writeRow(std::string& out, State& s, const std::vector<Target
   out += bestOut;
 }
 
-void ScreenWriter::writeCells(std::string& out, State& s, const std::vector<Target>& page, int row, int from,
-                              bool mayErase) const {
+void ScreenWriter::writeCells(std::string& out, State& s, const std::vector<Target>& page, int row,
+                              int from, bool mayErase) const {
   int columns = shownColumns_;
   const Target* wanted = &page[std::size_t(row) * columns];
   for (int c = from; c < columns; ++c) {
@@ -302,9 +332,10 @@ void ScreenWriter::writeCells(std::string& out, State& s, const std::vector<Targ
 
     const Cell& blank = wanted[c].look;
     // An erase reaches the terminal's edge: past a narrower page only to the terminal's blank.
-    bool blankTail = mayErase && isPlainBlank(blank) &&
-                     ((traits_.backColourErase && columns == columns_) || blank.style.background < 0) &&
-                     std::all_of(wanted + c, wanted + columns, [&](const Target& t) { return t.look == blank; });
+    bool blankTail =
+        mayErase && isPlainBlank(blank) &&
+        ((traits_.backColourErase && columns == columns_) || blank.style.background < 0) &&
+        std::all_of(wanted + c, wanted + columns, [&](const Target& t) { return t.look == blank; });
     if (blankTail) {
       State erasing = s, writing = s;
       std::string erasingOut, writingOut;
@@ -321,7 +352,8 @@ void ScreenWriter::writeCells(std::string& out, State& s, const std::vector<Targ
     if (s.row == row && s.column >= 0 && s.column < c && c - s.column <= kThroughAtMost) {
       State through = s, moved = s;
       std::string throughOut, movedOut;
-      for (int k = s.column; k < c; ++k) put(throughOut, through, wanted[k], row);
+      for (int k = s.column; k < c; ++k)
+        put(throughOut, through, wanted[k], row);
       moveTo(movedOut, moved, row, c);
       bool write = throughOut.size() < movedOut.size();
       s = std::move(write ? through : moved);
@@ -351,7 +383,8 @@ std::optional<ScreenWriter::Cell> ScreenWriter::erased(const State& s) const {
 bool ScreenWriter::fits(const State& s, const Target& target) const {
   if (!s.sgr) return false;
   if (isPlainBlank(target.look))
-    return s.sgr->background == target.look.style.background && !s.sgr->reverse && !s.sgr->underline;
+    return s.sgr->background == target.look.style.background && !s.sgr->reverse &&
+           !s.sgr->underline;
   return *s.sgr == target.style;
 }
 
@@ -381,8 +414,10 @@ std::string ScreenWriter::horizontal(int from, int to) const {
   if (from == to) return "";
   std::string best = to == 0 ? "\r" : "\x1b[" + number(to + 1) + "G";
   if (from >= 0 && from < columns_) {
-    if (from > to && from - to <= 2) best = shorter(best, std::string(std::size_t(from - to), '\b'));
-    if (to > from) best = shorter(best, to - from == 1 ? "\x1b[C" : "\x1b[" + number(to - from) + "C");
+    if (from > to && from - to <= 2)
+      best = shorter(best, std::string(std::size_t(from - to), '\b'));
+    if (to > from)
+      best = shorter(best, to - from == 1 ? "\x1b[C" : "\x1b[" + number(to - from) + "C");
   }
   return best;
 }
@@ -396,7 +431,8 @@ void ScreenWriter::moveTo(std::string& out, State& s, int row, int column) const
   } else if (s.row >= 0 && row > s.row && row - s.row <= 4) {
     // Line feeds that cannot scroll: none leaves the bottom margin or the last row.
     bool safe = s.bottom >= 0;
-    for (int r = s.row; r < row && safe; ++r) safe = r != s.bottom && r != rows_ - 1;
+    for (int r = s.row; r < row && safe; ++r)
+      safe = r != s.bottom && r != rows_ - 1;
     if (safe) {
       int from = traits_.lineFeedKeepsColumn ? (s.column < columns_ ? s.column : -1) : 0;
       best = shorter(best, std::string(std::size_t(row - s.row), '\n') + horizontal(from, column));
@@ -404,7 +440,8 @@ void ScreenWriter::moveTo(std::string& out, State& s, int row, int column) const
   } else if (s.row >= 0 && row < s.row && s.top >= 0 && !(row < s.top && s.top <= s.row)) {
     int up = s.row - row;
     int from = s.column < columns_ ? s.column : -1;
-    best = shorter(best, (up == 1 ? "\x1b[A" : "\x1b[" + number(up) + "A") + horizontal(from, column));
+    best =
+        shorter(best, (up == 1 ? "\x1b[A" : "\x1b[" + number(up) + "A") + horizontal(from, column));
   }
   out += best;
   s.row = row;

@@ -58,7 +58,8 @@ class ScreenWriter {
    public:
     void assign(int rows, int columns) {
       rows_.clear();
-      for (int r = 0; r < rows; ++r) rows_.push_back(std::make_shared<std::vector<Cell>>(std::size_t(columns)));
+      for (int r = 0; r < rows; ++r)
+        rows_.push_back(std::make_shared<std::vector<Cell>>(std::size_t(columns)));
     }
     const Cell* row(int r) const { return rows_[std::size_t(r)]->data(); }
     Cell* writableRow(int r) {
@@ -67,7 +68,8 @@ class ScreenWriter {
       return shared->data();
     }
     void fill(const Cell& cell) {
-      for (int r = 0; r < int(rows_.size()); ++r) std::fill_n(writableRow(r), rows_[std::size_t(r)]->size(), cell);
+      for (int r = 0; r < int(rows_.size()); ++r)
+        std::fill_n(writableRow(r), rows_[std::size_t(r)]->size(), cell);
     }
 
    private:
@@ -103,7 +105,8 @@ class ScreenWriter {
   void setStyle(std::string& out, State& s, const CellStyle& style) const;
   void put(std::string& out, State& s, const Target& target, int row) const;
   void markIfThere(std::string& out, State& s) const;
-  void eraseLine(std::string& out, State& s, const std::vector<Target>& page, int row, int column) const;
+  void eraseLine(std::string& out, State& s, const std::vector<Target>& page, int row,
+                 int column) const;
   std::string horizontal(int from, int to) const;
   std::optional<Cell> erased(const State& s) const;
   bool fits(const State& s, const Target& target) const;
@@ -111,9 +114,9 @@ class ScreenWriter {
   const Cell& look(const State& s, int row, int column) const { return s.grid.row(row)[column]; }
 
   TerminalTraits traits_;
-  int rows_, columns_;                  // the terminal
+  int rows_, columns_;                    // the terminal
   int shownRows_ = 0, shownColumns_ = 0;  // the part of the page that fits it
-  bool fresh_ = true;                   // nothing known of what it shows
+  bool fresh_ = true;                     // nothing known of what it shows
   State state_;
   bool cursorShown_ = true;
 };

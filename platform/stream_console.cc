@@ -16,7 +16,9 @@ namespace pc {
 namespace {
 
 // Terminal colours 8 to 15 have SGR numbers of their own, apart from 0 to 7.
-int sgrColour(int colour, int normal, int bright) { return colour < 8 ? normal + colour : bright + colour - 8; }
+int sgrColour(int colour, int normal, int bright) {
+  return colour < 8 ? normal + colour : bright + colour - 8;
+}
 
 }  // namespace
 
@@ -32,12 +34,15 @@ std::string attributeSgr(uint8_t attribute) {
 }
 
 StreamConsole::StreamConsole()
-    : StreamConsole(std::cout, std::cin, streamStyle(isatty(STDOUT_FILENO), std::getenv("NO_COLOR"))) {}
+    : StreamConsole(std::cout, std::cin,
+                    streamStyle(isatty(STDOUT_FILENO), std::getenv("NO_COLOR"))) {}
 
 StreamConsole::StreamConsole(std::ostream& out, std::istream& in, StreamStyle style)
     : out_(out), in_(in), style_{style.terminal, style.terminal && style.colour} {}
 
-StreamConsole::~StreamConsole() { finish(); }
+StreamConsole::~StreamConsole() {
+  finish();
+}
 
 void StreamConsole::finish() {
   if (shown_) out_ << "\x1b[0m";
@@ -83,7 +88,8 @@ void StreamConsole::moveTo(int row, int column) {
     out_ << '\n';
     column_ = 1;
   }
-  for (; column_ < column; ++column_) out_ << ' ';
+  for (; column_ < column; ++column_)
+    out_ << ' ';
 }
 
 void StreamConsole::clearToLineEnd() {
@@ -110,7 +116,8 @@ void StreamConsole::put(uint8_t byte) {
 }
 
 void StreamConsole::write(std::string_view text) {
-  for (unsigned char c : text) put(c);
+  for (unsigned char c : text)
+    put(c);
 }
 
 uint8_t StreamConsole::readKey() {

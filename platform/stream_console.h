@@ -52,7 +52,7 @@ class StreamConsole final : public TextConsole {
   void finish();
 
  private:
-  void showAttribute();  // before anything that paints cells
+  void showAttribute();              // before anything that paints cells
   void moveTo(int row, int column);  // screen coordinates, 1-based
   void put(uint8_t byte);
 

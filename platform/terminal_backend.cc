@@ -39,8 +39,9 @@ class TerminalBackend final : public Backend {
 
   void attach(Pc& pc) override {
     pc_ = &pc;
-    session_ = std::make_unique<TerminalSession>(
-        depth_ != ColourDepth::None, [this] { return leftoverText(pc_->screen, pc_->video.mode()); });
+    session_ = std::make_unique<TerminalSession>(depth_ != ColourDepth::None, [this] {
+      return leftoverText(pc_->screen, pc_->video.mode());
+    });
     screen_ = std::make_unique<TerminalScreen>(depth_);
     lastShownMs_ = clock_.milliseconds();
   }
@@ -123,7 +124,8 @@ class TerminalBackend final : public Backend {
   }
 
   void type(const std::vector<KeyWord>& keys) {
-    for (KeyWord key : keys) pc_->keyboard.type(key);
+    for (KeyWord key : keys)
+      pc_->keyboard.type(key);
   }
 
   RealClock clock_;
@@ -138,6 +140,8 @@ class TerminalBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeTerminalBackend() { return std::make_unique<TerminalBackend>(); }
+std::unique_ptr<Backend> makeTerminalBackend() {
+  return std::make_unique<TerminalBackend>();
+}
 
 }  // namespace pc

@@ -24,13 +24,16 @@ TerminalTraits traitsOfTerminal() {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(ColourDepth depth) : depth_(depth), writer_(traitsOfTerminal(), LINES, COLS) {
+TerminalScreen::TerminalScreen(ColourDepth depth)
+    : depth_(depth), writer_(traitsOfTerminal(), LINES, COLS) {
   // Curses holds back the alternate screen and its other setup until a refresh; this
   // one, of an empty screen, is its last.
   refresh();
 }
 
-void TerminalScreen::invalidate() { writer_.resize(LINES, COLS); }
+void TerminalScreen::invalidate() {
+  writer_.resize(LINES, COLS);
+}
 
 void TerminalScreen::show(Pc& pc) {
   uint8_t mode = pc.video.mode();

@@ -90,7 +90,8 @@ void useUtf8() {
 void plainInput() {
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
-  modes.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
+  modes.c_iflag &=
+      ~tcflag_t(IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
   modes.c_cflag = (modes.c_cflag & ~tcflag_t(CSIZE | PARENB)) | CS8;
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
@@ -127,7 +128,8 @@ TerminalSession::TerminalSession(bool colour, std::function<std::string()> lefto
   if (current) throw std::logic_error("the terminal is taken over already");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw std::runtime_error("standard input and output must be a terminal");
-  if (pipe2(resizePipe, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("no pipe for resize signals");
+  if (pipe2(resizePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    throw std::runtime_error("no pipe for resize signals");
   tcgetattr(STDIN_FILENO, &rescue.modes);
   previousLocale_ = std::setlocale(LC_CTYPE, nullptr);
   useUtf8();
@@ -163,7 +165,9 @@ TerminalSession::TerminalSession(bool colour, std::function<std::string()> lefto
   rescue.armed = 1;
 }
 
-TerminalSession::~TerminalSession() { end(); }
+TerminalSession::~TerminalSession() {
+  end();
+}
 
 void TerminalSession::end() {
   if (ended_) return;
@@ -192,7 +196,9 @@ void TerminalSession::end() {
   current = nullptr;
 }
 
-int TerminalSession::resizeSignal() const { return resizePipe[0]; }
+int TerminalSession::resizeSignal() const {
+  return resizePipe[0];
+}
 
 void TerminalSession::takeNewSize() {
   char drained[64];

@@ -43,7 +43,9 @@ bool hasAlternateScreen() {
   return value && *value;
 }
 
-bool hasBackColourErase() { return tigetflag("bce") > 0; }
+bool hasBackColourErase() {
+  return tigetflag("bce") > 0;
+}
 
 std::string resetSequence() {
   std::string out = "\x18\x1b[r";

@@ -16,8 +16,8 @@ TerminalProbe probeTerminal();
 bool hasAlternateScreen();
 // Erasing and scrolling fill with the current background colour.
 bool hasBackColourErase();
-// Whole-screen scrolling, normal rendition, default colours, a visible cursor and the normal screen: what a
-// signal handler writes when the program dies. It opens with CAN, which cuts short a
+// Whole-screen scrolling, normal rendition, default colours, a visible cursor and the normal
+// screen: what a signal handler writes when the program dies. It opens with CAN, which cuts short a
 // sequence curses may have been in the middle of writing.
 std::string resetSequence();
 

@@ -50,11 +50,15 @@ void VideoBios::scroll(int direction, uint8_t lines, uint8_t attribute, ScreenRe
     }
   };
   if (direction > 0) {  // up
-    for (int r = rect.top; r + lines <= rect.bottom; ++r) copyRow(r, r + lines);
-    for (int r = rect.bottom - lines + 1; r <= rect.bottom; ++r) blankRow(r);
+    for (int r = rect.top; r + lines <= rect.bottom; ++r)
+      copyRow(r, r + lines);
+    for (int r = rect.bottom - lines + 1; r <= rect.bottom; ++r)
+      blankRow(r);
   } else {
-    for (int r = rect.bottom; r - lines >= rect.top; --r) copyRow(r, r - lines);
-    for (int r = rect.top; r < rect.top + lines; ++r) blankRow(r);
+    for (int r = rect.bottom; r - lines >= rect.top; --r)
+      copyRow(r, r - lines);
+    for (int r = rect.top; r < rect.top + lines; ++r)
+      blankRow(r);
   }
 }
 
@@ -103,7 +107,9 @@ void VideoBios::teletype(uint8_t character) {
   }
 }
 
-RecordedScrolls VideoBios::takeScrolls() { return std::exchange(scrolls_, {}); }
+RecordedScrolls VideoBios::takeScrolls() {
+  return std::exchange(scrolls_, {});
+}
 
 uint8_t VideoBios::readStatusPort() {
   status_ ^= 0x09;  // display-enable and vertical retrace bits

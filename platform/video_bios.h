@@ -15,7 +15,8 @@ struct ScreenRect {
 
 // A scroll of the screen as the BIOS did it, for a display to repeat instead of redrawing.
 struct ScrollRecord {
-  int lines;  // up when positive, down when negative; the whole rectangle when it reaches its height
+  int lines;  // up when positive, down when negative; the whole rectangle when it reaches its
+              // height
   uint8_t attribute;
   ScreenRect rect;
 };

@@ -19,7 +19,11 @@ CellStyle with(CellStyle s, bool CellStyle::*flag) {
 }
 
 TEST(AttributeColours, ColourAttributes) {
-  struct Case { uint8_t attribute; ColourDepth depth; CellStyle style; };
+  struct Case {
+    uint8_t attribute;
+    ColourDepth depth;
+    CellStyle style;
+  };
   using enum ColourDepth;
   const Case cases[] = {
       // the PC's colour order becomes the terminal's: blue 1 is 4, red 4 is 1, brown 6 is 3
@@ -41,11 +45,15 @@ TEST(AttributeColours, ColourAttributes) {
       {0xFF, Eight, with(with(colours(7, 7), &CellStyle::bold), &CellStyle::blink)},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(cellStyle(c.attribute, c.depth), c.style) << std::hex << int(c.attribute) << " depth " << int(c.depth);
+    EXPECT_EQ(cellStyle(c.attribute, c.depth), c.style)
+        << std::hex << int(c.attribute) << " depth " << int(c.depth);
 }
 
 TEST(AttributeColours, MonochromeAttributes) {
-  struct Case { uint8_t attribute; CellStyle style; };
+  struct Case {
+    uint8_t attribute;
+    CellStyle style;
+  };
   const CellStyle normal;
   const Case cases[] = {
       {0x07, normal},

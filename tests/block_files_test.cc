@@ -26,12 +26,15 @@ constexpr uint8_t kPromptColour = 0x70, kMessageColour = 0x70;
 
 // A WorkArea whose text has this much free space once the line end is appended to a
 // text of textLength bytes.
-uint16_t areaWithFree(int free, std::size_t textLength) { return uint16_t(kTextOffset + free + textLength + 2); }
+uint16_t areaWithFree(int free, std::size_t textLength) {
+  return uint16_t(kTextOffset + free + textLength + 2);
+}
 
 // n bytes in lines short enough to load.
 std::string linesOfSize(std::size_t n) {
   std::string text;
-  while (text.size() < n) text += text.size() % 50 < 48 ? 'f' : text.size() % 50 == 48 ? '\r' : '\n';
+  while (text.size() < n)
+    text += text.size() % 50 < 48 ? 'f' : text.size() % 50 == 48 ? '\r' : '\n';
   return text;
 }
 
@@ -46,10 +49,12 @@ class BlockFiles : public testing::Test {
   }
   ~BlockFiles() override {
     host_.reset();
-    oldPrinter_ ? ::setenv("KESTREL_PRINTER", oldPrinter_->c_str(), 1) : ::unsetenv("KESTREL_PRINTER");
+    oldPrinter_ ? ::setenv("KESTREL_PRINTER", oldPrinter_->c_str(), 1)
+                : ::unsetenv("KESTREL_PRINTER");
   }
 
-  CoreHost& open(std::string_view marked, uint16_t workAreaSize = 0xFFE0, const fs::path& driveC = {}) {
+  CoreHost& open(std::string_view marked, uint16_t workAreaSize = 0xFFE0,
+                 const fs::path& driveC = {}) {
     MarkedText m = parseMarked(marked);
     host_.reset();  // one PC at a time
     host_ = std::make_unique<CoreHost>(m.text, 3, workAreaSize);
@@ -67,7 +72,8 @@ class BlockFiles : public testing::Test {
   MarkedText leave() {
     EXPECT_EQ(host_->type("^K^D"), State::Finished);
     const ControlBlock& c = host_->control;
-    return {host_->text(), c.CursorOffset, c.BlockBegin, c.BlockEnd, host_->marker(0), (c.ModeFlags & kBlockShown) != 0};
+    return {host_->text(), c.CursorOffset,   c.BlockBegin,
+            c.BlockEnd,    host_->marker(0), (c.ModeFlags & kBlockShown) != 0};
   }
   bool changed() const { return host_->control.ChangeFlags & kTextChanged; }
 
@@ -133,7 +139,8 @@ TEST_F(BlockFiles, WriteBlockOntoAFullDiskDeletesTheFile) {
   pc::SmallFilesystem small(disk, "8k");
   if (!small.mounted()) GTEST_SKIP() << "cannot mount a small filesystem here";
   std::string text;
-  for (int i = 0; i < 200; ++i) text += "a line of text that is written to a full disk, line " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 200; ++i)
+    text += "a line of text that is written to a full disk, line " + std::to_string(i) + "\r\n";
   open("[" + text + "]x", 0xFFE0, disk);
   ASSERT_EQ(host().edit("^K^Wbig<Enter>"), State::Paused);
   EXPECT_EQ(host().trimmed(0), "Disk full. Press <ESC>");
@@ -147,7 +154,10 @@ TEST_F(BlockFiles, WriteBlockKeepsAFileThatLacksOnlyItsEndOfFileByte) {
   auto disk = dir.makeDirectory("disk");
   pc::SmallFilesystem small(disk, "8k");
   if (!small.mounted()) GTEST_SKIP() << "cannot mount a small filesystem here";
-  struct Case { std::size_t block; std::string file, message; };
+  struct Case {
+    std::size_t block;
+    std::string file, message;
+  };
   const std::size_t room = 8192;
   for (const Case& c : {Case{room - 1, linesOfSize(room - 1) + "\x1A", "      Line"},
                         Case{room, linesOfSize(room), "      Line"},
@@ -169,10 +179,12 @@ TEST_F(BlockFiles, WriteBlockEndsSilentlyForANameRefusedOrTooLongToHold) {
     open("a[bc]d@e");
     ASSERT_EQ(host().edit("^K^W" + name + "<Enter>"), State::Paused) << name;
     EXPECT_EQ(host().trimmed(0).substr(0, 10), "      Line") << "back to the status line";
-    EXPECT_EQ(leave(), parseMarked("|a[bc]d@e")) << "nothing written beyond the name: marker 0 lies behind it";
+    EXPECT_EQ(leave(), parseMarked("|a[bc]d@e"))
+        << "nothing written beyond the name: marker 0 lies behind it";
   }
   std::vector<std::string> written;
-  for (const auto& entry : fs::directory_iterator(dir.path())) written.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    written.push_back(entry.path().filename());
   EXPECT_EQ(written, std::vector<std::string>{fits});
 }
 
@@ -195,7 +207,9 @@ struct ReadCase {
   std::string file;
   std::string before, keys, after;  // in the block notation
 };
-void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ReadBlockInto : public BlockFiles, public testing::WithParamInterface<ReadCase> {};
 
@@ -211,12 +225,14 @@ TEST_P(ReadBlockInto, TheTextAtTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     BlockFiles, ReadBlockInto,
-    testing::Values(ReadCase{"UpToTheEndOfFileByte", "xy\r\nz\x1Arest", "ab|cd", "", "ab|[xy\r\nz]cd"},
-                    ReadCase{"AnEmptyFileLeavesAnEmptyBlock", "", "ab|cd", "", "ab|[]cd"},
-                    ReadCase{"BeyondTheLineEndAfterBlanks", "xy", "ab|\r\ncd", "<Right><Right>", "ab  |[xy]\r\ncd"},
-                    ReadCase{"AMarkerAtTheCursorGetsTheFirstByte", "xy", "ab|@cd", "", "ab@|[xy]cd"},
-                    ReadCase{"AMarkerBehindMovesOn", "xy", "ab|c@d", "", "ab|[xy]c@d"},
-                    ReadCase{"TheBlockBeforeIsReplaced", "xy", "[a]b|cd", "", "ab|[xy]cd"}),
+    testing::Values(
+        ReadCase{"UpToTheEndOfFileByte", "xy\r\nz\x1Arest", "ab|cd", "", "ab|[xy\r\nz]cd"},
+        ReadCase{"AnEmptyFileLeavesAnEmptyBlock", "", "ab|cd", "", "ab|[]cd"},
+        ReadCase{"BeyondTheLineEndAfterBlanks", "xy", "ab|\r\ncd", "<Right><Right>",
+                 "ab  |[xy]\r\ncd"},
+        ReadCase{"AMarkerAtTheCursorGetsTheFirstByte", "xy", "ab|@cd", "", "ab@|[xy]cd"},
+        ReadCase{"AMarkerBehindMovesOn", "xy", "ab|c@d", "", "ab|[xy]c@d"},
+        ReadCase{"TheBlockBeforeIsReplaced", "xy", "[a]b|cd", "", "ab|[xy]cd"}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BlockFiles, ReadBlockOfAMissingFileAsksAgain) {
@@ -233,8 +249,13 @@ TEST_F(BlockFiles, ReadBlockOfAMissingFileAsksAgain) {
 
 // A free count of -1 is a text of exactly the limit, whose line end lies one byte past it.
 TEST_F(BlockFiles, ReadBlockKeepsFiveHundredBytesFree) {
-  struct Case { int free; std::size_t fileSize; bool inserted; };
-  for (const Case& c : {Case{500, 0, false}, Case{1000, 499, true}, Case{1000, 500, false}, Case{-1, 5, false}}) {
+  struct Case {
+    int free;
+    std::size_t fileSize;
+    bool inserted;
+  };
+  for (const Case& c :
+       {Case{500, 0, false}, Case{1000, 499, true}, Case{1000, 500, false}, Case{-1, 5, false}}) {
     SCOPED_TRACE(testing::Message() << c.free << " free, a file of " << c.fileSize);
     dir.write("in", linesOfSize(c.fileSize));
     open("ab|c", areaWithFree(c.free, 3));
@@ -288,7 +309,8 @@ TEST_F(BlockFiles, PrintBlockWithoutAUsableBlockPrintsTheWholeTextWithItsFinalCr
       PrintBlock();
       EXPECT_EQ(host().trimmed(0), "Printing");
       EXPECT_EQ(host().attribute(0, 0), kPromptColour);
-    }), State::Finished);
+    }),
+              State::Finished);
     host().machine().pc().dos.printer().endJob();  // no key wait follows a bare command
     EXPECT_EQ(printed(), "abc\r\ndef\r") << marked;
     std::filesystem::remove(dir / "lpt");
@@ -307,10 +329,13 @@ class BlockFileColours : public BlockFiles {
   }
   std::string colours() {
     std::string out;
-    for (std::size_t c = 0; c < host().trimmed(0).size(); ++c) out += char('0' + (host().attribute(0, int(c)) >> 4));
+    for (std::size_t c = 0; c < host().trimmed(0).size(); ++c)
+      out += char('0' + (host().attribute(0, int(c)) >> 4));
     return out;
   }
-  static std::string run(char colour, std::string_view text) { return std::string(text.size(), colour); }
+  static std::string run(char colour, std::string_view text) {
+    return std::string(text.size(), colour);
+  }
 };
 
 TEST_F(BlockFileColours, PromptsAndQuestionsInColourTwoAnswersInOneMessagesInFour) {
@@ -333,9 +358,13 @@ TEST_F(BlockFileColours, PromptsAndQuestionsInColourTwoAnswersInOneMessagesInFou
 }
 
 TEST_F(BlockFiles, ABlockFileNameWithoutExtensionGetsTheDefaultOne) {
-  struct Case { const char* typed; const char* file; };
+  struct Case {
+    const char* typed;
+    const char* file;
+  };
   dir.makeDirectory("d.x");
-  for (const Case& c : {Case{"out", "out.blk"}, Case{"out.txt", "out.txt"}, Case{"d.x\\out", "d.x/out.blk"}}) {
+  for (const Case& c :
+       {Case{"out", "out.blk"}, Case{"out.txt", "out.txt"}, Case{"d.x\\out", "d.x/out.blk"}}) {
     open("a[bc]d");
     wa().Settings.DefaultExtension = ".BLK";
     ASSERT_EQ(host().edit(std::string("^K^W") + c.typed + "<Enter>"), State::Paused) << c.typed;
@@ -343,7 +372,8 @@ TEST_F(BlockFiles, ABlockFileNameWithoutExtensionGetsTheDefaultOne) {
     for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
       if (entry.is_regular_file()) found.push_back(fs::relative(entry.path(), dir.path()));
     EXPECT_EQ(found, std::vector<std::string>{c.file}) << c.typed;
-    for (const std::string& name : found) fs::remove(dir / name);
+    for (const std::string& name : found)
+      fs::remove(dir / name);
   }
 }
 

@@ -21,13 +21,26 @@ inline MarkedText parseMarked(std::string_view marked) {
   for (char c : marked) {
     auto here = uint16_t(out.text.size());
     switch (c) {
-      case '|': out.cursor = here; break;
-      case '[': out.shown = true; [[fallthrough]];
-      case '{': out.begin = here; break;
-      case ']': out.shown = true; [[fallthrough]];
-      case '}': out.end = here; break;
-      case '@': out.marker = here; break;
-      default: out.text += c;
+      case '|':
+        out.cursor = here;
+        break;
+      case '[':
+        out.shown = true;
+        [[fallthrough]];
+      case '{':
+        out.begin = here;
+        break;
+      case ']':
+        out.shown = true;
+        [[fallthrough]];
+      case '}':
+        out.end = here;
+        break;
+      case '@':
+        out.marker = here;
+        break;
+      default:
+        out.text += c;
     }
   }
   return out;
@@ -53,7 +66,8 @@ inline std::string render(const MarkedText& m) {
 // Line ends written as \r and \n, so a failure shows the text on one line.
 inline std::ostream& operator<<(std::ostream& out, const MarkedText& m) {
   out << '"';
-  for (char c : render(m)) out << (c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c));
+  for (char c : render(m))
+    out << (c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c));
   return out << '"';
 }
 

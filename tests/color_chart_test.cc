@@ -42,7 +42,8 @@ TEST_F(ColorChartTest, RowsHoldSixteenRightAlignedNumbers) {
   }
   EXPECT_EQ(machine.text(2).substr(0, 8), "   0   1");
   EXPECT_EQ(machine.text(17).substr(60), " 255" + std::string(16, ' '));
-  for (int r : {18, 19, 24}) EXPECT_EQ(machine.text(r), std::string(80, ' ')) << r;
+  for (int r : {18, 19, 24})
+    EXPECT_EQ(machine.text(r), std::string(80, ' ')) << r;
 }
 
 TEST_F(ColorChartTest, EachValueIsInItsOwnAttribute) {

@@ -46,7 +46,8 @@ TEST(ReadCommandLine, OptionsOnlyAsTheFirstArgumentAndDoubleDashLetsAnyNameThrou
            Case{{"", "--help"}, Request::Run, ""},
        }) {
     std::string shown;
-    for (const char* a : c.arguments) shown += std::string(" [") + a + "]";
+    for (const char* a : c.arguments)
+      shown += std::string(" [") + a + "]";
     SCOPED_TRACE("arguments:" + shown);
     CommandLine line = read(c.arguments);
     EXPECT_EQ(line.request, c.request);
@@ -68,7 +69,8 @@ TEST(AnswerRequest, HelpPrintsTheUsageAndVersionTheNameAndVersionThenEndWithZero
   EXPECT_EQ(help.str(), "Usage: ksx [FILE]\nMore: man ksx\n");
   EXPECT_EQ(answerRequest(read({"--version"}), kProgram, version), 0);
   EXPECT_EQ(version.str(), "ksx 1.2b\n");
-  EXPECT_EQ(answerRequest(read({"--", "--help"}), kProgram, run), std::nullopt) << "the program runs";
+  EXPECT_EQ(answerRequest(read({"--", "--help"}), kProgram, run), std::nullopt)
+      << "the program runs";
   EXPECT_EQ(run.str(), "");
 }
 

@@ -18,7 +18,8 @@ using State = CoreHost::State;
 
 std::string lines(int n) {
   std::string text;
-  for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= n; ++i)
+    text += "line " + std::to_string(i) + "\r\n";
   return text;
 }
 
@@ -128,9 +129,10 @@ TEST(CommandLoopEdges, FillInTheLastCursorColumnSendsTheCursorBack) {
     const char* keys;
     uint16_t column;
   };
-  for (const Case& c : {Case{"NulEndingABareLfLine", std::string(248, 'a') + '\0' + "\n", 500, "<End>", 247},
-                        Case{"NulInALineTooLongToBreak", std::string(248, 'a') + '\0' + "bc", 0, "<Esc><Esc><End>",
-                             247}}) {
+  for (const Case& c :
+       {Case{"NulEndingABareLfLine", std::string(248, 'a') + '\0' + "\n", 500, "<End>", 247},
+        Case{"NulInALineTooLongToBreak", std::string(248, 'a') + '\0' + "bc", 0, "<Esc><Esc><End>",
+             247}}) {
     CoreHost host(c.text, 3, uint16_t(c.text.size() + 1527 + c.spare));
     ASSERT_EQ(host.edit(c.keys), State::Paused) << c.name;
     EXPECT_EQ(wa().CursorColumn, c.column) << c.name;

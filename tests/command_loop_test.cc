@@ -24,7 +24,11 @@ std::vector<uint8_t> sequence(std::initializer_list<uint8_t> keys) {
 
 TEST(MatchKeys, FoldsLaterKeysButNotScanCodes) {
   const uint8_t table[] = {2, 0x0B, 0x04, 2, 0x00, 0x44, 3, 0x11, 0x0B, 0x30, 1, 0x0B, 0};
-  struct Case { std::vector<uint8_t> typed; Match match; uint8_t index; };
+  struct Case {
+    std::vector<uint8_t> typed;
+    Match match;
+    uint8_t index;
+  };
   const Case cases[] = {
       {sequence({0x0B, 0x04}), Match::Full, 0},
       {sequence({0x0B, 'd'}), Match::Full, 0},
@@ -51,18 +55,22 @@ TEST(InstallArea, HasItsLayoutAndTheShippedTables) {
   auto tableLength = [](const uint8_t* table) {
     const uint8_t* p = table;
     int entries = 0;
-    while (*p) p += 1 + *p, ++entries;
+    while (*p)
+      p += 1 + *p, ++entries;
     EXPECT_EQ(entries, 63);
     return int(p - table);
   };
   EXPECT_EQ(tableLength(primaryKeyTable()), 146);
   EXPECT_EQ(tableLength(secondaryKeyTable()), 160);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(delimiterSet()), 22), "<>,[].*+-/$:=(){}^#\\';");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(delimiterSet()), 22),
+            "<>,[].*+-/$:=(){}^#\\';");
   EXPECT_EQ(whitespaceSet()[0], ' ');
   EXPECT_EQ(whitespaceSet()[1], 0);
   EXPECT_EQ(whitespaceSet()[2], 'A');
-  for (int slot : {17, 18, 48, 54, 55, 56, 57}) EXPECT_EQ(handlerOf(slot), kNoOpHandler) << slot;
-  for (int slot : {0, 1, 50, 62}) EXPECT_EQ(handlerOf(slot), slot);
+  for (int slot : {17, 18, 48, 54, 55, 56, 57})
+    EXPECT_EQ(handlerOf(slot), kNoOpHandler) << slot;
+  for (int slot : {0, 1, 50, 62})
+    EXPECT_EQ(handlerOf(slot), slot);
 }
 
 struct ExitCase {
@@ -72,7 +80,7 @@ struct ExitCase {
 
 TEST(CommandLoop, ExitKeysAndDoneEndTheEditWithTheirCodes) {
   const ExitCase cases[] = {
-      {"^K^D", -1}, {"^KD", -1}, {"^Kd", -1}, {"^K^Q", 0}, {"^Kq", 0},
+      {"^K^D", -1}, {"^KD", -1},  {"^Kd", -1}, {"^K^Q", 0}, {"^Kq", 0},
       {"^KQ", 0},   {"<F10>", 1}, {"^Ks", 2},  {"^K^S", 2},
   };
   for (const auto& c : cases) {
@@ -99,7 +107,8 @@ TEST(CommandLoop, APartlyTypedSequenceIsEchoedAndWipedAfterwards) {
   EXPECT_EQ(host.row(0).substr(0, 6), "^K    ");
   EXPECT_EQ(host.attribute(0, 0), 0x1E) << "the echo is in colour 1";
   ASSERT_EQ(host.type("x"), State::Paused);
-  EXPECT_EQ(host.row(0).substr(0, 4), "    ") << "an unmatched sequence is dropped and its echo wiped";
+  EXPECT_EQ(host.row(0).substr(0, 4), "    ")
+      << "an unmatched sequence is dropped and its echo wiped";
   EXPECT_EQ(host.trimmed(1), "text");
   ASSERT_EQ(host.type("<F1>"), State::Paused);
   EXPECT_EQ(host.row(0).substr(0, 4), "    ") << "a scan code already waits, so nothing is echoed";
@@ -107,16 +116,18 @@ TEST(CommandLoop, APartlyTypedSequenceIsEchoedAndWipedAfterwards) {
 
 TEST(CommandLoop, HighBytesAreTextAndPrintableKeysNeverReachTheTables) {
   CoreHost host("");
-  host.edit("\xC3\x87" "a");  // Ç is 80h
+  host.edit(
+      "\xC3\x87"
+      "a");  // Ç is 80h
   ASSERT_EQ(host.type("^KD"), State::Finished);
-  EXPECT_EQ(host.text(), "\x80" "a");
+  EXPECT_EQ(host.text(),
+            "\x80"
+            "a");
 }
 
 TEST(CommandLoop, ExitKeyInsideAPromptLeavesAtOnceAndTheNextEditDrawsNormally) {
   CoreHost host("first\r\nsecond\r\n");
-  ASSERT_EQ(host.command([] {
-    PromptInput(wa().FindText);
-  }), State::Paused);
+  ASSERT_EQ(host.command([] { PromptInput(wa().FindText); }), State::Paused);
   ASSERT_EQ(host.type("ab^Kq"), State::Finished);
   EXPECT_EQ(host.exitCode(), 0);
   EXPECT_EQ(host.text(), "first\r\nsecond\r\n");

@@ -53,8 +53,10 @@ TEST(Keyboard, TheKeyQueueComesFirstWithoutPolling) {
     }));
   });
   ASSERT_FALSE(log.calls.empty());
-  EXPECT_EQ(log.calls[0], std::make_pair(uint16_t(1), uint16_t(0))) << "the first poll counts as a change";
-  for (std::size_t i = 1; i < log.calls.size(); ++i) EXPECT_NE(log.calls[i].first, 1);
+  EXPECT_EQ(log.calls[0], std::make_pair(uint16_t(1), uint16_t(0)))
+      << "the first poll counts as a change";
+  for (std::size_t i = 1; i < log.calls.size(); ++i)
+    EXPECT_NE(log.calls[i].first, 1);
 }
 
 TEST(PutChar, WrapsAndScrollsInsideTheConsoleWindow) {
@@ -114,9 +116,14 @@ TEST(ScreenRows, RemovedAndOpenedAtTheCursorRowWithTheBottomRowOnlyCleared) {
 
 TEST(FormatNumber, RightAlignsInTheWidthAndNeverCuts) {
   CoreHost host;
-  struct Case { uint32_t value; uint8_t width; const char* text; };
+  struct Case {
+    uint32_t value;
+    uint8_t width;
+    const char* text;
+  };
   host.command([] {
-    for (auto c : {Case{0, 0, "0"}, Case{123, 5, "  123"}, Case{123456, 3, "123456"}, Case{9999999, 7, "9999999"}}) {
+    for (auto c : {Case{0, 0, "0"}, Case{123, 5, "  123"}, Case{123456, 3, "123456"},
+                   Case{9999999, 7, "9999999"}}) {
       FormatNumber(c.value, c.width);
       EXPECT_STREQ(wa().NumberBuffer, c.text);
     }
@@ -125,13 +132,15 @@ TEST(FormatNumber, RightAlignsInTheWidthAndNeverCuts) {
 
 TEST(QualifyPath, AddsDriveAndDirectoryAndStopsAtForbiddenCharacters) {
   CoreHost host;
-  struct Case { const char* source; const char* result; bool normal; };
+  struct Case {
+    const char* source;
+    const char* result;
+    bool normal;
+  };
   const Case cases[] = {
-      {"x.txt", "C:\\x.txt", true},
-      {"\\x.txt", "C:\\x.txt", true},
+      {"x.txt", "C:\\x.txt", true},           {"\\x.txt", "C:\\x.txt", true},
       {"b:x.txt", "B:\\x.txt", true},  // B: has no current directory here
-      {"my notes.txt", "C:\\my", false},
-      {"a+b", "C:\\a", false},
+      {"my notes.txt", "C:\\my", false},      {"a+b", "C:\\a", false},
       {"dir\\..\\f", "C:\\dir\\..\\f", true},
   };
   host.command([&] {
@@ -144,7 +153,10 @@ TEST(QualifyPath, AddsDriveAndDirectoryAndStopsAtForbiddenCharacters) {
 }
 
 TEST(AddDefaultExtension, OnlyWhenTheLastComponentHasNoDot) {
-  struct Case { const char* name; const char* result; };
+  struct Case {
+    const char* name;
+    const char* result;
+  };
   for (auto c : {Case{"C:\\A.B\\NAME", "C:\\A.B\\NAME.TXT"}, Case{"C:\\NAME.X", "C:\\NAME.X"},
                  Case{"C:\\NAME", "C:\\NAME.TXT"}}) {
     char name[80];
@@ -158,9 +170,15 @@ TEST(AddDefaultExtension, OnlyWhenTheLastComponentHasNoDot) {
 }
 
 TEST(VideoSetUp, PicksThePaletteAndGeometryByMode) {
-  struct Case { uint8_t mode, active; uint8_t colour1; uint16_t segment; uint8_t bytesPerRow; };
-  for (auto c : {Case{3, 3, 0x1E, 0xB800, 160}, Case{7, 7, 0x0F, 0xB000, 160}, Case{1, 1, 0x1E, 0xB800, 80},
-                 Case{0, 0, 0x0F, 0xB800, 80}, Case{6, 3, 0x1E, 0xB800, 160}}) {
+  struct Case {
+    uint8_t mode, active;
+    uint8_t colour1;
+    uint16_t segment;
+    uint8_t bytesPerRow;
+  };
+  for (auto c :
+       {Case{3, 3, 0x1E, 0xB800, 160}, Case{7, 7, 0x0F, 0xB000, 160}, Case{1, 1, 0x1E, 0xB800, 80},
+        Case{0, 0, 0x0F, 0xB800, 80}, Case{6, 3, 0x1E, 0xB800, 160}}) {
     CoreHost host("", c.mode);
     host.display().SnowCheck = 0xFF;
     CoreInit(host.control);

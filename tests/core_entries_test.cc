@@ -46,10 +46,14 @@ class WriteAtScreen : public ::testing::Test {
 };
 
 TEST_F(WriteAtScreen, StartsInColourOneAndSwitchesOnFFh) {
-  WriteAt(5, 24, "ab\xFF\x04" "cd\xFF\x01" "e");
+  WriteAt(5, 24,
+          "ab\xFF\x04"
+          "cd\xFF\x01"
+          "e");
   EXPECT_EQ(host.row(24).substr(5, 5), "abcde");
   const uint8_t expected[] = {0x1E, 0x1E, 0x70, 0x70, 0x1E};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(host.attribute(24, 5 + i), expected[i]) << i;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(host.attribute(24, 5 + i), expected[i]) << i;
   EXPECT_EQ(host.row(24).substr(0, 5), "     ") << "nothing left of the column";
   EXPECT_EQ(host.row(24)[10], ' ') << "nothing after the NUL";
 }

@@ -36,7 +36,15 @@ class CoreHost {
     control.Settings = &settings_;
     control.ExitKeys = kFrontEndExitKeys;
     settings_ = {{4, 0, 0x41}, 5, &display_, nullptr, ""};
-    display_ = {1, 0, 0, 79, 24, 0xFF, 0, {0x0F, 0x07, 0x07, 0x70}, {0x0F, 0x07, 0x07, 0x70},
+    display_ = {1,
+                0,
+                0,
+                79,
+                24,
+                0xFF,
+                0,
+                {0x0F, 0x07, 0x07, 0x70},
+                {0x0F, 0x07, 0x07, 0x70},
                 {0x1E, 0x70, 0x70, 0x70}};
     CoreInit(control);
     load(text);
@@ -55,7 +63,8 @@ class CoreHost {
     CoreReset(control);
   }
   std::string text() const {
-    return std::string(reinterpret_cast<const char*>(control.TextStart.address()), control.TextLength);
+    return std::string(reinterpret_cast<const char*>(control.TextStart.address()),
+                       control.TextLength);
   }
 
   // Runs CoreEdit with these keys until it returns or waits for more.
@@ -85,7 +94,8 @@ class CoreHost {
   // back into offsets.
   static std::string coreText() {
     WorkArea& w = wa();
-    return std::string(reinterpret_cast<const char*>(&w.at(w.textStart())), w.textEnd() - w.textStart());
+    return std::string(reinterpret_cast<const char*>(&w.at(w.textStart())),
+                       w.textEnd() - w.textStart());
   }
   State type(std::string_view keys) { return backend().proceed(keys); }
   int exitCode() const { return machine_.backend().exitCode(); }

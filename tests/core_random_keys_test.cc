@@ -36,7 +36,9 @@ class Dice {
   int below(int n) { return n <= 0 ? 0 : int(next() % uint32_t(n)); }
   bool chance(int percent) { return below(100) < percent; }
   template <class T>
-  const T& pick(const std::vector<T>& items) { return items[std::size_t(below(int(items.size())))]; }
+  const T& pick(const std::vector<T>& items) {
+    return items[std::size_t(below(int(items.size())))];
+  }
 
  private:
   uint64_t state_;
@@ -44,18 +46,22 @@ class Dice {
 
 // The bytes a text is made of and the bytes the keys type never meet, so a byte in the
 // result that is in neither set came from nowhere.
-const std::string kTextBytes = std::string("ABCDEFGHIJKLM.,;=(){}[]<>*") + "\x01\x02\x03\x07\x08\x0B\x0C\x0E\x10\x19\x1A\x1B" +
+const std::string kTextBytes = std::string("ABCDEFGHIJKLM.,;=(){}[]<>*") +
+                               "\x01\x02\x03\x07\x08\x0B\x0C\x0E\x10\x19\x1A\x1B" +
                                "\x7F\x80\x8F\x9A\xFF";
 const std::string kTypedLetters = "abcdefghijklmnopqrstuvwxyzYN0123456789";
 const std::string kTypedLiterals = "\x1C\x1D\x1E\x1F";
 const std::string kTypedHigh = "\xA0\xA5\xAB";
 
-std::string keyOf(uint8_t c) { return pc::keyName(pc::KeyWord::ascii(c)); }
+std::string keyOf(uint8_t c) {
+  return pc::keyName(pc::KeyWord::ascii(c));
+}
 
 // Keys that type a prompt answer: control bytes through Ctrl-P.
 std::string answerKeys(const std::string& answer) {
   std::string keys;
-  for (unsigned char b : answer) keys += b < 0x20 ? "^P" + keyOf(b) : keyOf(b);
+  for (unsigned char b : answer)
+    keys += b < 0x20 ? "^P" + keyOf(b) : keyOf(b);
   return keys;
 }
 
@@ -67,31 +73,36 @@ struct Script {
   std::array<uint16_t, 4> markers;
   uint16_t modes;
   uint8_t window[4];
-  int typeAheadPercent;  // how often a waiting key is handed over while the core pauses
-  bool editing;          // false: nothing in the keys changes the text
+  int typeAheadPercent;           // how often a waiting key is handed over while the core pauses
+  bool editing;                   // false: nothing in the keys changes the text
   std::vector<std::string> keys;  // one command or character each
 };
 
 std::string hex(const std::string& bytes) {
   std::ostringstream out;
-  for (unsigned char b : bytes) out << ' ' << std::hex << int(b);
+  for (unsigned char b : bytes)
+    out << ' ' << std::hex << int(b);
   return out.str();
 }
 
 std::string describe(const Script& s) {
   std::ostringstream out;
-  out << "seed " << s.seed << ", WorkArea " << s.workAreaSize << ", cursor " << s.cursor << ", block " << s.begin
-      << ".." << s.end << ", markers " << s.markers[0] << "," << s.markers[1] << "," << s.markers[2] << ","
-      << s.markers[3] << ", modes " << s.modes << ", window " << int(s.window[0]) << "," << int(s.window[1]) << ","
-      << int(s.window[2]) << "," << int(s.window[3]) << ", type-ahead " << s.typeAheadPercent << "%\ntext:" << hex(s.text) << "\nkeys: ";
-  for (const std::string& k : s.keys) out << k;
+  out << "seed " << s.seed << ", WorkArea " << s.workAreaSize << ", cursor " << s.cursor
+      << ", block " << s.begin << ".." << s.end << ", markers " << s.markers[0] << ","
+      << s.markers[1] << "," << s.markers[2] << "," << s.markers[3] << ", modes " << s.modes
+      << ", window " << int(s.window[0]) << "," << int(s.window[1]) << "," << int(s.window[2])
+      << "," << int(s.window[3]) << ", type-ahead " << s.typeAheadPercent
+      << "%\ntext:" << hex(s.text) << "\nkeys: ";
+  for (const std::string& k : s.keys)
+    out << k;
   return out.str();
 }
 
 // Columns a line's content takes once its tabs are expanded.
 int expandedWidth(const std::string& content) {
   int column = 0;
-  for (char c : content) column = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
+  for (char c : content)
+    column = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
   return column;
 }
 
@@ -100,17 +111,23 @@ std::string randomLine(Dice& dice, bool fitting) {
   std::string content;
   for (int i = 0; i < length; ++i) {
     int kind = dice.below(20);
-    char c = kind < 3 ? ' ' : kind < 5 ? '\t' : kind == 5 ? '\0' : kTextBytes[std::size_t(dice.below(int(kTextBytes.size())))];
+    char c = kind < 3    ? ' '
+             : kind < 5  ? '\t'
+             : kind == 5 ? '\0'
+                         : kTextBytes[std::size_t(dice.below(int(kTextBytes.size())))];
     if (fitting && expandedWidth(content + c) > 248) break;
     content += c;
   }
   if (dice.chance(15)) content.append(std::size_t(1 + dice.below(4)), ' ');
   if (fitting)
-    while (expandedWidth(content) > 248) content.pop_back();
+    while (expandedWidth(content) > 248)
+      content.pop_back();
   int end = dice.below(10);
   if (end == 0) return content + "\n";
-  if (end == 1) return content + "\r" + std::string(dice.chance(50) ? "HID" : "") + "\n";  // a CR before hidden bytes
-  if (end == 2) return content + "\r";                                                       // a lone CR
+  if (end == 1)
+    return content + "\r" + std::string(dice.chance(50) ? "HID" : "") +
+           "\n";                        // a CR before hidden bytes
+  if (end == 2) return content + "\r";  // a lone CR
   return content + "\r\n";
 }
 
@@ -118,7 +135,8 @@ std::string randomText(Dice& dice, bool fitting) {
   if (dice.chance(5)) return {};
   std::string text;
   int lines = 1 + dice.below(dice.chance(20) ? 40 : 8);
-  for (int i = 0; i < lines; ++i) text += randomLine(dice, fitting);
+  for (int i = 0; i < lines; ++i)
+    text += randomLine(dice, fitting);
   if (dice.chance(30)) {
     std::size_t last = text.find_last_of('\n');
     text.erase(last == std::string::npos ? 0 : last + 1);  // no line end after the last line
@@ -135,7 +153,8 @@ std::string randomPattern(Dice& dice, const std::string& text) {
     return text.substr(at, std::size_t(length));
   }
   std::string pattern;
-  for (int i = 0; i < length; ++i) pattern += kTypedLetters[std::size_t(dice.below(6))];
+  for (int i = 0; i < length; ++i)
+    pattern += kTypedLetters[std::size_t(dice.below(6))];
   return pattern;
 }
 
@@ -146,18 +165,23 @@ std::string randomReplacement(Dice& dice) {
   return replacement;
 }
 
-const std::vector<std::string> kOptions = {"", "", "u", "w", "b", "g", "n", "l", "3", "gn", "un", "bn", "2n",
-                                           "lgn", "wu", "b3", "gnu", "bgn", "lb", "x"};
+const std::vector<std::string> kOptions = {"",   "",   "u",   "w",   "b",  "g",  "n",
+                                           "l",  "3",  "gn",  "un",  "bn", "2n", "lgn",
+                                           "wu", "b3", "gnu", "bgn", "lb", "x"};
 const std::vector<std::string> kMotion = {
-    "<Left>", "<Right>", "<Up>", "<Down>", "^S", "^D", "^E", "^X", "^A", "^F", "<C-Left>", "<C-Right>",
-    "^W", "^Z", "<PgUp>", "<PgDn>", "^R", "^C", "<Home>", "<End>", "^Q^S", "^Q^D", "<C-Home>", "<C-End>",
-    "^Qe", "^Q^X", "<C-PgUp>", "<C-PgDn>", "^Q^R", "^Q^C", "^Q^P", "^Q^B", "^Qk", "^Q0", "^Q1", "^Q2", "^Q3",
-    "<Alt-X>", "<Alt-E>"};
-const std::vector<std::string> kMarking = {"<F7>", "<F8>", "^K^B", "^Kk", "^K^T", "^K^H", "^K0", "^K1", "^K2", "^K3"};
+    "<Left>", "<Right>", "<Up>",     "<Down>",    "^S",   "^D",      "^E",       "^X",
+    "^A",     "^F",      "<C-Left>", "<C-Right>", "^W",   "^Z",      "<PgUp>",   "<PgDn>",
+    "^R",     "^C",      "<Home>",   "<End>",     "^Q^S", "^Q^D",    "<C-Home>", "<C-End>",
+    "^Qe",    "^Q^X",    "<C-PgUp>", "<C-PgDn>",  "^Q^R", "^Q^C",    "^Q^P",     "^Q^B",
+    "^Qk",    "^Q0",     "^Q1",      "^Q2",       "^Q3",  "<Alt-X>", "<Alt-E>"};
+const std::vector<std::string> kMarking = {"<F7>", "<F8>", "^K^B", "^Kk", "^K^T",
+                                           "^K^H", "^K0",  "^K1",  "^K2", "^K3"};
 const std::vector<std::string> kModes = {"<Ins>", "^V", "^Q^I", "^O^T"};
-const std::vector<std::string> kStray = {"<Esc>", "^U", "^Kx", "^Q^Z", "^O^]", "<F1>", "^]", "^Q<Esc>"};
-const std::vector<std::string> kEditing = {"<Enter>", "^I", "<BS>", "<Del>", "^G", "^?", "^N", "^Y",
-                                           "^Q^Y", "^T", "^Q^L", "^K^C", "^K^V", "^K^Y"};
+const std::vector<std::string> kStray = {"<Esc>", "^U",   "^Kx", "^Q^Z",
+                                         "^O^]",  "<F1>", "^]",  "^Q<Esc>"};
+const std::vector<std::string> kEditing = {"<Enter>", "^I",   "<BS>", "<Del>", "^G",
+                                           "^?",      "^N",   "^Y",   "^Q^Y",  "^T",
+                                           "^Q^L",    "^K^C", "^K^V", "^K^Y"};
 
 std::string findCommand(Dice& dice, const Script& s, bool replace) {
   // The Esc first ends a message that would take the command's keys for its own.
@@ -178,11 +202,14 @@ std::string randomKey(Dice& dice, const Script& s) {
     if (kind < 96) return findCommand(dice, s, false);
     return "<Esc>^L";
   }
-  if (kind < 30) return keyOf(uint8_t(kTypedLetters[std::size_t(dice.below(int(kTypedLetters.size())))]));
+  if (kind < 30)
+    return keyOf(uint8_t(kTypedLetters[std::size_t(dice.below(int(kTypedLetters.size())))]));
   if (kind < 32) return keyOf(uint8_t(kTypedHigh[std::size_t(dice.below(int(kTypedHigh.size())))]));
   if (kind < 34) {
     int which = dice.below(6);
-    std::string literal = which < 4 ? keyOf(uint8_t(kTypedLiterals[std::size_t(which)])) : which == 4 ? "<Enter>" : "^I";
+    std::string literal = which < 4    ? keyOf(uint8_t(kTypedLiterals[std::size_t(which)]))
+                          : which == 4 ? "<Enter>"
+                                       : "^I";
     return "^P" + literal;
   }
   if (kind < 56) return dice.pick(kMotion);
@@ -207,8 +234,10 @@ Script randomScript(uint32_t seed) {
   s.cursor = uint16_t(dice.chance(5) ? length + dice.below(3) : dice.below(length + 1));
   s.begin = uint16_t(dice.below(length + 1));
   s.end = uint16_t(dice.below(length + 1));
-  for (uint16_t& m : s.markers) m = uint16_t(dice.below(length + 1));
-  s.modes = uint16_t(dice.below(16) & (kInsertMode | kAutoIndent | kTabMode)) | (dice.chance(50) ? kBlockShown : 0);
+  for (uint16_t& m : s.markers)
+    m = uint16_t(dice.below(length + 1));
+  s.modes = uint16_t(dice.below(16) & (kInsertMode | kAutoIndent | kTabMode)) |
+            (dice.chance(50) ? kBlockShown : 0);
   if (dice.chance(70)) {
     s.window[0] = 0, s.window[1] = 0, s.window[2] = 0xFF, s.window[3] = 23;
   } else {
@@ -218,7 +247,8 @@ Script randomScript(uint32_t seed) {
     s.window[3] = uint8_t(s.window[1] + 2 + dice.below(24 - s.window[1] - 1));
   }
   s.typeAheadPercent = dice.pick(std::vector<int>{0, 0, 10, 50, 100});
-  for (int i = 1 + dice.below(dice.chance(30) ? 200 : 40); i > 0; --i) s.keys.push_back(randomKey(dice, s));
+  for (int i = 1 + dice.below(dice.chance(30) ? 200 : 40); i > 0; --i)
+    s.keys.push_back(randomKey(dice, s));
   return s;
 }
 
@@ -249,10 +279,12 @@ std::optional<std::string> pausedFault() {
   WorkArea& w = wa();
   Position start = w.textStart(), end = w.textEnd();
   if (end > w.textLimit()) return "text end beyond TextLimit";
-  if (end <= start || w.at(end) != 0x0A || w.at(Position(end - 1)) != 0x0D) return "final CR LF lost";
+  if (end <= start || w.at(end) != 0x0A || w.at(Position(end - 1)) != 0x0D)
+    return "final CR LF lost";
   // The search limits and HeldLine mean something only while their commands run.
-  for (Position p : {w.Control.BlockBegin, w.Control.BlockEnd, w.Marker[0], w.Marker[1], w.Marker[2], w.Marker[3],
-                     w.TopLine, w.CurrentLine, w.PreviousPosition.line, w.EarlierPosition.line})
+  for (Position p :
+       {w.Control.BlockBegin, w.Control.BlockEnd, w.Marker[0], w.Marker[1], w.Marker[2],
+        w.Marker[3], w.TopLine, w.CurrentLine, w.PreviousPosition.line, w.EarlierPosition.line})
     if (p < start || p > end) return "a tracked position outside the text";
   auto lineStart = [&](Position p) { return p == start || w.at(Position(p - 1)) == 0x0A; };
   if (w.CurrentLine >= end || !lineStart(w.CurrentLine)) return "CurrentLine is no line start";
@@ -266,7 +298,8 @@ std::optional<std::string> pausedFault() {
     // was left to break it: then its loaded part filled all 250 columns.
     bool whole = loaded.ends_with('\r') || w.at(after) == 0x0A;
     if (expandedWidth(loaded) < kLineColumns) {
-      if (!whole || loaded.find_first_of("\r\n") < loaded.size() - 1) return "LoadedLength does not fit the line";
+      if (!whole || loaded.find_first_of("\r\n") < loaded.size() - 1)
+        return "LoadedLength does not fit the line";
       // A line ended by a bare LF takes no column for its end, so it may reach column 248.
       if ((loaded.ends_with('\r') && w.LineBuffer[248] != ' ') || w.LineBuffer[249] != ' ')
         return "LineBuffer columns 248, 249 not blank";
@@ -293,7 +326,9 @@ struct TypeAhead {
     pausesSeen = pauses;
     if (host->row(wa().Control.WindowTop).find("Replace (Y/N)") != std::string::npos) {
       static const std::string answers = "yYnN\x19\x1B\x1By\x15";  // ^Y says yes, ^U interrupts
-      if (newPause) keyboard.type(pc::KeyWord::ascii(uint8_t(answers[std::size_t(dice->below(int(answers.size())))])));
+      if (newPause)
+        keyboard.type(
+            pc::KeyWord::ascii(uint8_t(answers[std::size_t(dice->below(int(answers.size())))])));
       return;
     }
     // Waiting with the script used up hands control back to the test.
@@ -318,12 +353,14 @@ std::optional<std::string> runScript(const Script& s) {
   host.control.WindowTop = s.window[1];
   host.control.WindowRight = s.window[2];
   host.control.WindowBottom = s.window[3];
-  for (int i = 0; i < 4; ++i) host.setMarker(i, s.markers[std::size_t(i)]);
+  for (int i = 0; i < 4; ++i)
+    host.setMarker(i, s.markers[std::size_t(i)]);
 
   State state = host.edit();
   for (std::size_t i = 0; i < s.keys.size() && state == State::Paused; ++i) {
     if (auto fault = pausedFault())
-      return *fault + " after key " + std::to_string(i) + ", the status row showing: " + host.trimmed(s.window[1]);
+      return *fault + " after key " + std::to_string(i) +
+             ", the status row showing: " + host.trimmed(s.window[1]);
     state = host.type(s.keys[i]);
   }
   if (state == State::Finished) return "CoreEdit returned before the script ended";
@@ -333,14 +370,18 @@ std::optional<std::string> runScript(const Script& s) {
   bool linesDeleted = false;
   for (int round = 0; round < 32 && state == State::Paused; ++round) {
     if (auto fault = pausedFault()) return *fault + " at the end";
-    const char* done = round < 20 ? "^K^D" : round < 24 ? "^Q^L^K^D" : round < 28 ? "^Y^K^D" : "^Y^Y^Y^K^D";
+    const char* done = round < 20   ? "^K^D"
+                       : round < 24 ? "^Q^L^K^D"
+                       : round < 28 ? "^Y^K^D"
+                                    : "^Y^Y^Y^K^D";
     linesDeleted = round >= 24;
     state = host.type(std::string("<Esc>^U<Esc>") + done);
   }
   // A line that grows when stored (a bare LF gains its CR) keeps the cursor, and even
   // ^K^D, once no room is left at all; nothing but more room gets the core out.
   std::string statusRow = host.trimmed(s.window[1]);
-  if (state == State::Paused && statusRow.find("ERROR: Out of space") != std::string::npos) return std::nullopt;
+  if (state == State::Paused && statusRow.find("ERROR: Out of space") != std::string::npos)
+    return std::nullopt;
   if (state != State::Finished) return "CoreEdit did not return after ^K^D";
   if (host.exitCode() != -1) return "exit code " + std::to_string(host.exitCode());
 
@@ -352,17 +393,20 @@ std::optional<std::string> runScript(const Script& s) {
   for (int i = 0; i < 4; ++i)
     if (host.marker(i) > c.TextLength) return "marker outside the text";
   std::string text = host.text();
-  if (s.text.find('\0') == std::string::npos && text.find('\0') != std::string::npos) return "a NUL in the text";
+  if (s.text.find('\0') == std::string::npos && text.find('\0') != std::string::npos)
+    return "a NUL in the text";
   std::string known = s.text + kTypedLetters + kTypedLiterals + kTypedHigh + "\r\n \t";
   for (unsigned char b : text)
-    if (known.find(char(b)) == std::string::npos) return "byte " + std::to_string(b) + " from nowhere";
+    if (known.find(char(b)) == std::string::npos)
+      return "byte " + std::to_string(b) + " from nowhere";
   if (!s.editing && !linesDeleted) {
     std::vector<std::string> before = linesOf(s.text + "\r\n"), after = linesOf(text + "\r\n");
     if (before.size() != after.size()) return "lines added or removed by keys that edit nothing";
     for (std::size_t i = 0; i < before.size(); ++i)
-      if (after[i] != before[i] && after[i] != storedLine(before[i]) && after[i] != storedLine(storedLine(before[i])))
-        return "line " + std::to_string(i) + " changed by keys that edit nothing:" + hex(before[i]) + " became" +
-               hex(after[i]);
+      if (after[i] != before[i] && after[i] != storedLine(before[i]) &&
+          after[i] != storedLine(storedLine(before[i])))
+        return "line " + std::to_string(i) +
+               " changed by keys that edit nothing:" + hex(before[i]) + " became" + hex(after[i]);
     if (c.ChangeFlags & kTextChanged) return "text-changed bit set by keys that edit nothing";
   }
   return std::nullopt;
@@ -382,7 +426,8 @@ TEST(CoreRandomKeys, ScriptsKeepTheTextAndPositionsSound) {
     watchdog = std::thread([&] {
       uint32_t seen = 0;
       while (!done) {
-        for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 100 && !done; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!done && running == seen) {
           std::fprintf(stderr, "seed %u hangs\n", seen);
           std::abort();

@@ -23,7 +23,9 @@ struct MoveCase {
   std::string keys;
   ShownPosition expected;
 };
-void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MoveCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CursorMove : public testing::TestWithParam<MoveCase> {};
 
@@ -45,10 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"CharLeftLandsOnTheTab", "ab\tcd", "<Right><Right><Right><Left>", {1, 3}},
         MoveCase{"CtrlDAndCtrlSOverATab", "ab\tcd", "^D^D^D^S", {1, 3}},
         // The column across lines.
-        MoveCase{"ColumnBeyondAShortLine", kColumnText, repeated("<Right>", 30) + "<Down>", {2, 31}},
-        MoveCase{"ColumnKeptAcrossAShortLine", kColumnText, repeated("<Right>", 30) + "^X^X", {3, 31}},
-        MoveCase{"LandingInTabFillGoesPastTheTab", kColumnText, repeated("<Right>", 30) + "^X^X^X", {4, 33}},
-        MoveCase{"ColumnAfterTheTabStaysInForce", kColumnText, repeated("<Right>", 30) + "^X^X^X<Up>", {3, 33}},
+        MoveCase{
+            "ColumnBeyondAShortLine", kColumnText, repeated("<Right>", 30) + "<Down>", {2, 31}},
+        MoveCase{
+            "ColumnKeptAcrossAShortLine", kColumnText, repeated("<Right>", 30) + "^X^X", {3, 31}},
+        MoveCase{"LandingInTabFillGoesPastTheTab",
+                 kColumnText,
+                 repeated("<Right>", 30) + "^X^X^X",
+                 {4, 33}},
+        MoveCase{"ColumnAfterTheTabStaysInForce",
+                 kColumnText,
+                 repeated("<Right>", 30) + "^X^X^X<Up>",
+                 {3, 33}},
         MoveCase{"LineUpOnTheFirstLine", "abc\r\ndef", "<Right><Up>", {1, 2}},
         MoveCase{"LineDownOnTheLastLine", "abc\r\ndef", "<Down><Down>^X", {2, 1}},
         MoveCase{"CtrlEGoesUp", "abc\r\ndef", "<Down>^E", {1, 1}},
@@ -82,16 +92,34 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"FileStart", numberedLines(30), "<C-PgDn><C-PgUp>", {1, 1}},
         MoveCase{"FileStartByCtrlQ", numberedLines(30), "<Down><End>^Q^R", {1, 1}},
         MoveCase{"PageDownKeepsTheRowAndColumn", numberedLines(60), "<Down><Right><PgDn>", {24, 2}},
-        MoveCase{"PageDownOfTheThirtyLineText", numberedLines(30), "<Down><Down><Down><Down><PgDn>", {27, 1}},
-        MoveCase{"PageDownStopsAtTheLastLine", numberedLines(30), "<Down><Down><Down><Down>^C^C", {30, 1}},
-        MoveCase{"PageUpStopsAtTheFirstLine", numberedLines(30), "<Down><Down><Down><Down><PgUp>", {1, 1}},
+        MoveCase{"PageDownOfTheThirtyLineText",
+                 numberedLines(30),
+                 "<Down><Down><Down><Down><PgDn>",
+                 {27, 1}},
+        MoveCase{"PageDownStopsAtTheLastLine",
+                 numberedLines(30),
+                 "<Down><Down><Down><Down>^C^C",
+                 {30, 1}},
+        MoveCase{"PageUpStopsAtTheFirstLine",
+                 numberedLines(30),
+                 "<Down><Down><Down><Down><PgUp>",
+                 {1, 1}},
         MoveCase{"PageUpAfterTwoPages", numberedLines(60), "<PgDn>^C^R", {23, 1}},
         MoveCase{"ScrollDownTakesTheTopLineAlong", numberedLines(40), "^Z", {2, 1}},
-        MoveCase{"ScrollDownKeepsTheCursorsLine", numberedLines(40), "<Down><Down><Down><Down>^Z", {5, 1}},
+        MoveCase{"ScrollDownKeepsTheCursorsLine",
+                 numberedLines(40),
+                 "<Down><Down><Down><Down>^Z",
+                 {5, 1}},
         MoveCase{"ScrollUpAtTheTextStart", numberedLines(40), "^W", {1, 1}},
         // The position history.
-        MoveCase{"GotoPreviousPositionAfterFileEnd", numberedLines(30), "<Down><Down><Right><Right>^Q^C^Q^P", {3, 3}},
-        MoveCase{"GotoPreviousPositionToggles", numberedLines(30), "<Down><Down><Right><Right>^Q^C^Q^P^Q^P", {30, 4}},
+        MoveCase{"GotoPreviousPositionAfterFileEnd",
+                 numberedLines(30),
+                 "<Down><Down><Right><Right>^Q^C^Q^P",
+                 {3, 3}},
+        MoveCase{"GotoPreviousPositionToggles",
+                 numberedLines(30),
+                 "<Down><Down><Right><Right>^Q^C^Q^P^Q^P",
+                 {30, 4}},
         MoveCase{"GotoPreviousPositionAfterTyping", "abc\r\ndef", "<Down><End>xy<Up>^Q^P", {2, 6}}),
     [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
@@ -171,7 +199,8 @@ TEST_F(CursorWindow, ScrollUpFromTheLowestCursorRowTakesTheCursorUpALine) {
 // The line scrolled into view is stored on the way, losing its trailing blanks; the
 // cursor's line start follows that store.
 TEST_F(CursorWindow, ScrollUpKeepsTheCursorsLineWhenTheLineAboveShrinks) {
-  std::string text = numberedLines(21) + "\r\nL22    \r\n" + numberedLines(60).substr(numberedLines(22).size() + 2);
+  std::string text = numberedLines(21) + "\r\nL22    \r\n" +
+                     numberedLines(60).substr(numberedLines(22).size() + 2);
   open(text, "<PgDn>^W");
   EXPECT_EQ(s.trimmed(1), "L22");
   EXPECT_EQ(s.cursor(), std::make_pair(2, 0));
@@ -200,7 +229,8 @@ TEST_F(CursorWindow, PageDownKeepsTheOldBottomRowInView) {
 
 TEST_F(CursorWindow, PageDownNearTheEndShowsTheRestOfTheText) {
   open(numberedLines(30), "<Down><Down><Down><Down><PgDn>");
-  EXPECT_EQ(s.rows(1, 9), (std::vector<std::string>{"L23", "L24", "L25", "L26", "L27", "L28", "L29", "L30", ""}));
+  EXPECT_EQ(s.rows(1, 9),
+            (std::vector<std::string>{"L23", "L24", "L25", "L26", "L27", "L28", "L29", "L30", ""}));
   EXPECT_EQ(s.cursor(), std::make_pair(5, 0));
   s.type("<PgDn>");
   EXPECT_EQ(s.rows(1, 2), (std::vector<std::string>{"L30", ""}));
@@ -268,7 +298,9 @@ struct FarLineCase {
   uint16_t cursor;
   std::string keys;
 };
-void PrintTo(const FarLineCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FarLineCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FarLineEnd : public testing::TestWithParam<FarLineCase> {};
 
@@ -290,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FarLineCase{"WordRightOverBlanksToTheEndOfALineTooLongToBreak",
                                 "a" + std::string(248, ' ') + "bc", 0, 0, "<Esc><Esc>^F"},
                     FarLineCase{"EndOfABareLfLineOf249Columns", kBareLf249, 500, 0, "<End>"},
-                    FarLineCase{"WordLeftIntoABareLfLineOf249Columns", kBareLf249 + "x", 500, 250, "^A"}),
+                    FarLineCase{"WordLeftIntoABareLfLineOf249Columns", kBareLf249 + "x", 500, 250,
+                                "^A"}),
     [](const testing::TestParamInfo<FarLineCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

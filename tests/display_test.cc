@@ -49,13 +49,14 @@ TEST(DrawTextRow, ALongLineFillsTheWindowAndTheLastCellStaysBlank) {
 
 TEST(Block, ShownInColour3FromItsBeginToItsEnd) {
   CoreHost host("cursor\r\nfirst line\r\nsecond line\r\n");
-  host.control.BlockBegin = 8 + 6;   // "line" of the first line
+  host.control.BlockBegin = 8 + 6;     // "line" of the first line
   host.control.BlockEnd = 8 + 12 + 3;  // up to "sec"
   host.control.ModeFlags |= kBlockShown;
   host.edit();
   auto colours = [&](int row, int from, int to) {
     std::string out;
-    for (int c = from; c <= to; ++c) out += host.attribute(row, c) == kBlock ? '3' : '1';
+    for (int c = from; c <= to; ++c)
+      out += host.attribute(row, c) == kBlock ? '3' : '1';
     return out;
   };
   EXPECT_EQ(colours(2, 0, 9), "1111113333");
@@ -65,11 +66,13 @@ TEST(Block, ShownInColour3FromItsBeginToItsEnd) {
 
 TEST(ShowCursorLine, JumpsPutTheCursorLineOnTheSecondLastRow) {
   std::string text;
-  for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 60; ++i)
+    text += "line " + std::to_string(i) + "\r\n";
   CoreHost host(text);
   auto lineStart = [](int n) {
     Position p = wa().textStart();
-    for (int i = 1; i < n; ++i) p = NextLineStart(p).value();
+    for (int i = 1; i < n; ++i)
+      p = NextLineStart(p).value();
     return p;
   };
   host.command([&] {
@@ -100,12 +103,14 @@ class BareLineFeedFirst : public ::testing::Test {
   void startOnLine(int n) { host.control.CursorOffset = uint16_t(n == 2 ? 1 : 9); }
   static std::string text() {
     std::string t = "\n";
-    for (int i = 2; i <= 40; ++i) t += "line " + std::to_string(i) + "\r\n";
+    for (int i = 2; i <= 40; ++i)
+      t += "line " + std::to_string(i) + "\r\n";
     return t;
   }
   static Position lineStart(int n) {
     Position p = wa().textStart();
-    for (int i = 1; i < n; ++i) p = NextLineStart(p).value();
+    for (int i = 1; i < n; ++i)
+      p = NextLineStart(p).value();
     return p;
   }
   CoreHost host;
@@ -120,7 +125,8 @@ TEST_F(BareLineFeedFirst, AJumpToTheLastCursorRowWithEveryRowPending) {
     EXPECT_EQ(wa().CursorRow, 22);
     EXPECT_EQ(host.trimmed(1), "line 2");
     EXPECT_EQ(host.trimmed(22), "line 23");
-  }), State::Finished);
+  }),
+            State::Finished);
 }
 
 TEST_F(BareLineFeedFirst, MovingUpTwoLinesToTheFirstShowsTheLineBetween) {
@@ -141,9 +147,16 @@ TEST_F(BareLineFeedFirst, MovingUpTwoLinesToTheFirstShowsTheLineBetween) {
 }
 
 TEST(StatusLine, ShowsModesAndTheNameWhereTheWindowHasRoom) {
-  struct Case { uint8_t mode; uint16_t flags; std::vector<std::pair<int, std::string>> shown, absent; };
+  struct Case {
+    uint8_t mode;
+    uint16_t flags;
+    std::vector<std::pair<int, std::string>> shown, absent;
+  };
   const Case cases[] = {
-      {3, kInsertMode | kAutoIndent | kTabMode, {{24, "Insert"}, {31, "Indent"}, {38, "Tab"}, {42, "C:TEST.TXT"}}, {}},
+      {3,
+       kInsertMode | kAutoIndent | kTabMode,
+       {{24, "Insert"}, {31, "Indent"}, {38, "Tab"}, {42, "C:TEST.TXT"}},
+       {}},
       {3, 0, {{6, "Line 1"}, {16, "Col 1"}}, {{24, "Insert"}, {31, "Indent"}, {38, "Tab"}}},
       {1, kInsertMode | kAutoIndent | kTabMode, {{24, "Insert"}, {31, "Indent"}}, {{38, "Tab"}}},
   };
@@ -152,8 +165,10 @@ TEST(StatusLine, ShowsModesAndTheNameWhereTheWindowHasRoom) {
     host.control.ModeFlags = c.flags;
     host.edit();
     std::string status = host.row(0);
-    for (const auto& [column, text] : c.shown) EXPECT_EQ(status.substr(column, text.size()), text) << int(c.mode);
-    for (const auto& [column, text] : c.absent) EXPECT_NE(status.substr(column, text.size()), text) << int(c.mode);
+    for (const auto& [column, text] : c.shown)
+      EXPECT_EQ(status.substr(column, text.size()), text) << int(c.mode);
+    for (const auto& [column, text] : c.absent)
+      EXPECT_NE(status.substr(column, text.size()), text) << int(c.mode);
     EXPECT_EQ(host.attribute(0, 6), c.mode == 1 ? kStatus : kStatus);
     if (c.mode == 1) {
       EXPECT_EQ(status.size(), 40u);
@@ -163,13 +178,16 @@ TEST(StatusLine, ShowsModesAndTheNameWhereTheWindowHasRoom) {
 
 TEST(StatusLine, NumbersAreLeftAlignedAndAShorterOneClearsTheLongerOne) {
   std::string text;
-  for (int i = 0; i < 12; ++i) text += std::string(120, 'w') + "\r\n";
+  for (int i = 0; i < 12; ++i)
+    text += std::string(120, 'w') + "\r\n";
   CoreHost host(text);
   host.control.ModeFlags = kTabMode;
   host.control.CursorOffset = 11 * 122 + 100;
   auto status = [](std::string line, std::string column) {
     std::string row(80, ' ');
-    for (auto [at, field] : {std::pair{6, "Line " + line}, {16, "Col " + column}, {38, std::string("Tab")},
+    for (auto [at, field] : {std::pair{6, "Line " + line},
+                             {16, "Col " + column},
+                             {38, std::string("Tab")},
                              {42, std::string("C:TEST.TXT")}})
       row.replace(std::size_t(at), field.size(), field);
     return row;
@@ -178,7 +196,8 @@ TEST(StatusLine, NumbersAreLeftAlignedAndAShorterOneClearsTheLongerOne) {
   EXPECT_EQ(host.row(0), status("12", "101"));
   ASSERT_EQ(host.type("^Q^R"), State::Paused);
   EXPECT_EQ(host.row(0), status("1", "1"));
-  for (int c = 0; c < 80; ++c) ASSERT_EQ(host.attribute(0, c), kStatus) << c;
+  for (int c = 0; c < 80; ++c)
+    ASSERT_EQ(host.attribute(0, c), kStatus) << c;
   EXPECT_EQ(host.machine().pc().video.cursorRow(), 1) << "the cursor back in the text";
   EXPECT_EQ(host.machine().pc().video.cursorColumn(), 0);
 }

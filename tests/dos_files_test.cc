@@ -72,7 +72,8 @@ TEST_F(DosFilesTest, FilesGetTheLowestFreeHandleFromFive) {
   EXPECT_TRUE(dos.close(5).ok());
   EXPECT_EQ(open("C:\\A.TXT", OpenAccess::Read), 5);
   std::vector<uint16_t> handles;
-  for (uint16_t expected = 7; expected < 20; ++expected) EXPECT_EQ(open("C:\\A.TXT"), expected);
+  for (uint16_t expected = 7; expected < 20; ++expected)
+    EXPECT_EQ(open("C:\\A.TXT"), expected);
   EXPECT_TRUE(fails(dos.open("C:\\A.TXT", OpenAccess::Read), kTooManyOpenFiles));
   EXPECT_TRUE(fails(dos.create("C:\\OTHER.TXT"), kTooManyOpenFiles));
   EXPECT_FALSE(fs::exists(dir / "other.txt")) << "nothing is created without a handle for it";
@@ -200,8 +201,10 @@ TEST_F(DosFilesTest, RenameMovesAFileButNeverOntoAnother) {
 }
 
 TEST_F(DosFilesTest, RenameAcrossHostFilesystemsFails) {
-  struct stat here{}, shm{};
-  if (::stat("/dev/shm", &shm) != 0 || ::stat(dir.path().c_str(), &here) != 0 || here.st_dev == shm.st_dev)
+  struct stat here {
+  }, shm{};
+  if (::stat("/dev/shm", &shm) != 0 || ::stat(dir.path().c_str(), &here) != 0 ||
+      here.st_dev == shm.st_dev)
     GTEST_SKIP() << "no second filesystem at /dev/shm";
   TempDir far("/dev/shm");
   far.write("far.txt", "far");
@@ -259,7 +262,8 @@ TEST_F(DosFilesTest, ASymbolicLinkStandsForItsTargetAndSurvivesASave) {
   EXPECT_EQ(dir.read("notes.bak"), "old");
   EXPECT_FALSE(fs::exists(dir / "real/notes.txt"));
   EXPECT_TRUE(fs::is_symlink(dir / "notes.txt"));
-  EXPECT_TRUE(fails(dos.open("C:\\NOTES.TXT", OpenAccess::Read), kFileNotFound)) << "dangling for now";
+  EXPECT_TRUE(fails(dos.open("C:\\NOTES.TXT", OpenAccess::Read), kFileNotFound))
+      << "dangling for now";
 
   save("C:\\NOTES.TXT", "new");
   EXPECT_TRUE(fs::is_symlink(dir / "notes.txt"));

@@ -28,20 +28,27 @@ struct DosNamesTest : ::testing::Test {
 };
 
 TEST_F(DosNamesTest, ComponentsMatchHostEntriesRegardlessOfCase) {
-  struct Case { const char* dos; const char* host; };
-  for (auto c : {Case{"C:\\NOTES.TXT", "notes.txt"}, Case{"c:\\notes.txt", "notes.txt"},
-                 Case{"NOTES.TXT", "notes.txt"}, Case{"\\Notes.Txt", "notes.txt"},
-                 Case{"C:NOTES.TXT", "notes.txt"}, Case{"C:\\MIXED.TXT", "Mixed.Txt"},
-                 Case{"C:\\SUB\\INNER.C", "Sub/inner.c"}, Case{"C:\\sub\\Inner.C", "Sub/inner.c"},
-                 Case{"C:\\SUB", "Sub"}, Case{"C:\\", "."}, Case{"C:\\.\\SUB\\.\\INNER.C", "Sub/inner.c"},
-                 Case{"C:\\SUB\\..\\MIXED.TXT", "Mixed.Txt"}})
+  struct Case {
+    const char* dos;
+    const char* host;
+  };
+  for (auto c :
+       {Case{"C:\\NOTES.TXT", "notes.txt"}, Case{"c:\\notes.txt", "notes.txt"},
+        Case{"NOTES.TXT", "notes.txt"}, Case{"\\Notes.Txt", "notes.txt"},
+        Case{"C:NOTES.TXT", "notes.txt"}, Case{"C:\\MIXED.TXT", "Mixed.Txt"},
+        Case{"C:\\SUB\\INNER.C", "Sub/inner.c"}, Case{"C:\\sub\\Inner.C", "Sub/inner.c"},
+        Case{"C:\\SUB", "Sub"}, Case{"C:\\", "."}, Case{"C:\\.\\SUB\\.\\INNER.C", "Sub/inner.c"},
+        Case{"C:\\SUB\\..\\MIXED.TXT", "Mixed.Txt"}})
     EXPECT_EQ(mapped(c.dos), c.host) << c.dos;
 }
 
 // A dot with nothing after it is no extension: NOTES. is the file NOTES.
 TEST_F(DosNamesTest, ATrailingDotNamesTheFileWithoutExtension) {
   dir.write("plain", "");
-  struct Case { const char* dos; const char* host; };
+  struct Case {
+    const char* dos;
+    const char* host;
+  };
   for (auto c : {Case{"C:\\PLAIN.", "plain"}, Case{"C:\\SUB.\\INNER.C", "Sub/inner.c"},
                  Case{"C:\\NEW.", "new"}, Case{"C:\\SUB\\..\\PLAIN.", "plain"}})
     EXPECT_EQ(mapped(c.dos), c.host) << c.dos;
@@ -68,11 +75,15 @@ TEST_F(DosNamesTest, NewFilesAreSpelledAsPreferredElseInLowerCase) {
   names.preferSpelling("MyNotes.Txt");
   names.preferSpelling("work/Report.DOC");
   names.preferSpelling("NOTES.TXT");
-  struct Case { const char* dos; const char* host; };
-  for (auto c : {Case{"C:\\MYNOTES.TXT", "MyNotes.Txt"}, Case{"C:\\mynotes.txt", "MyNotes.Txt"},
-                 Case{"C:\\SUB\\MYNOTES.TXT", "Sub/MyNotes.Txt"}, Case{"C:\\REPORT.DOC", "Report.DOC"},
-                 Case{"C:\\MYNOTES.BAK", "mynotes.bak"}, Case{"C:\\NEW.TXT", "new.txt"},
-                 Case{"C:\\SUB\\NEW", "Sub/new"}, Case{"C:\\NOTES.TXT", "notes.txt"}})
+  struct Case {
+    const char* dos;
+    const char* host;
+  };
+  for (auto c :
+       {Case{"C:\\MYNOTES.TXT", "MyNotes.Txt"}, Case{"C:\\mynotes.txt", "MyNotes.Txt"},
+        Case{"C:\\SUB\\MYNOTES.TXT", "Sub/MyNotes.Txt"}, Case{"C:\\REPORT.DOC", "Report.DOC"},
+        Case{"C:\\MYNOTES.BAK", "mynotes.bak"}, Case{"C:\\NEW.TXT", "new.txt"},
+        Case{"C:\\SUB\\NEW", "Sub/new"}, Case{"C:\\NOTES.TXT", "notes.txt"}})
     EXPECT_EQ(mapped(c.dos), c.host) << c.dos;
 }
 

@@ -19,7 +19,9 @@ struct EditCase {
   std::string keys;
   std::string saved;  // the file after ^K^D, without its closing 1Ah
 };
-void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const EditCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class Edit : public testing::TestWithParam<EditCase> {};
 
@@ -37,28 +39,35 @@ INSTANTIATE_TEST_SUITE_P(
     Editing, Edit,
     testing::Values(
         // Enter and line breaks.
-        EditCase{"EnterBeyondTheContent", "abcdef", repeated("<Right>", 10) + "<Enter>x", "abcdef\r\nx"},
+        EditCase{"EnterBeyondTheContent", "abcdef", repeated("<Right>", 10) + "<Enter>x",
+                 "abcdef\r\nx"},
         EditCase{"EnterMidLine", "abcdef", "<Right><Right><Right><Enter>", "abc\r\ndef"},
         EditCase{"EnterByCtrlM", "abcdef", "<Right><Right><Right>^M", "abc\r\ndef"},
         EditCase{"AutoIndentWithBlanks", "    text", "<End><Enter>x", "    text\r\n    x"},
-        EditCase{"AutoIndentMovesTheSecondPart", "    text", "<End><Left><Left><Enter>", "    te\r\n    xt"},
+        EditCase{"AutoIndentMovesTheSecondPart", "    text", "<End><Left><Left><Enter>",
+                 "    te\r\n    xt"},
         EditCase{"NoAutoIndentAfterATab", "\ttext", "<End><Enter>x", "\ttext\r\nx"},
         EditCase{"NoAutoIndentWhenSwitchedOff", "    text", "^Q^I<End><Enter>x", "    text\r\nx"},
         EditCase{"OverwriteEnterOnTheLastLine", "abc", "<Right><Ins><Enter>X", "Xbc"},
-        EditCase{"OverwriteEnterGoesToTheNextLine", "abc\r\ndef", "<Right><Ins><Enter>X", "abc\r\nXef"},
+        EditCase{"OverwriteEnterGoesToTheNextLine", "abc\r\ndef", "<Right><Ins><Enter>X",
+                 "abc\r\nXef"},
         EditCase{"InsertLineMidLine", "abcdef", "<Right><Right><Right>^NX", "abcX\r\ndef"},
-        EditCase{"InsertLineBeyondTheContent", "abc", "<Right><Right><Right><Right><Right>^N", "abc\r\n"},
+        EditCase{"InsertLineBeyondTheContent", "abc", "<Right><Right><Right><Right><Right>^N",
+                 "abc\r\n"},
         // The tab key.
-        EditCase{"SmartTabInInsertMode", kWordsAbove, "<Down><Right><Right><Tab>Q", "abcde   fghij\r\nxy      Qz"},
-        EditCase{"SmartTabInOverwriteMode", kWordsAbove, "<Down><Right><Right><Ins><Tab>Q", "abcde   fghij\r\nxyz     Q"},
-        EditCase{"SmartTabToTheEndOfTheLineAbove", "ab cd\r\nxyz", "<Down><Right><Right><Right><Tab>Q", "ab cd\r\nxyz  Q"},
+        EditCase{"SmartTabInInsertMode", kWordsAbove, "<Down><Right><Right><Tab>Q",
+                 "abcde   fghij\r\nxy      Qz"},
+        EditCase{"SmartTabInOverwriteMode", kWordsAbove, "<Down><Right><Right><Ins><Tab>Q",
+                 "abcde   fghij\r\nxyz     Q"},
+        EditCase{"SmartTabToTheEndOfTheLineAbove", "ab cd\r\nxyz",
+                 "<Down><Right><Right><Right><Tab>Q", "ab cd\r\nxyz  Q"},
         // A TAB above is part of a word; with no fill behind it (in column 7) it joins two.
         EditCase{"SmartTabCountsATabAboveAsPartOfAWord", "abcdefg\tx y\r\nz", "<Down><Tab>Q",
                  "abcdefg\tx y\r\n          Qz"},
         // Beyond the content above, the first word of the cursor's own line is the target;
         // the line above, not visited before, loses its trailing blanks on the way.
-        EditCase{"SmartTabPastTheLineAbove", "x\r\nab cd   \r\n      xyz", "^Q^C<Home>" + repeated("<Right>", 7) + "<Tab>Q",
-                 "x\r\nab cd\r\n      Qxyz"},
+        EditCase{"SmartTabPastTheLineAbove", "x\r\nab cd   \r\n      xyz",
+                 "^Q^C<Home>" + repeated("<Right>", 7) + "<Tab>Q", "x\r\nab cd\r\n      Qxyz"},
         EditCase{"SmartTabInTheFirstLine", "abc", "<Right><Tab>Q", "aQbc"},
         EditCase{"TabModeInsertsATab", "abc", "^O^T<Tab>Q", "\tQabc"},
         // Deleting words, characters and lines.
@@ -66,13 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DeleteWordOnBlanks", "foo   bar", "<Right><Right><Right>^T", "foobar"},
         EditCase{"DeleteWordOnADelimiter", "a,b", "<Right>^T", "ab"},
         EditCase{"DeleteWordOnATab", "a\tb", "<Right>^T", "ab"},
-        EditCase{"DeleteWordBeyondTheContentJoinsAtTheCursor", "abc\r\ndef", repeated("<Right>", 5) + "^T", "abc  def"},
+        EditCase{"DeleteWordBeyondTheContentJoinsAtTheCursor", "abc\r\ndef",
+                 repeated("<Right>", 5) + "^T", "abc  def"},
         EditCase{"DeleteWordBeyondTheLastLine", "abc", repeated("<Right>", 5) + "^T", "abc"},
         EditCase{"DeleteWordOnABlankLineJoins", "\r\ndef", "^T", "def"},
-        EditCase{"AJoinTooLongIsBrokenAgain", std::string(200, 'a') + "\r\n" + std::string(100, 'b'), "<End>^T<Esc>",
+        EditCase{"AJoinTooLongIsBrokenAgain",
+                 std::string(200, 'a') + "\r\n" + std::string(100, 'b'), "<End>^T<Esc>",
                  std::string(200, 'a') + std::string(42, 'b') + "\r\n" + std::string(58, 'b')},
         // The remembered line start now lies inside the joined line; its line is found.
-        EditCase{"GotoPreviousPositionIntoAJoinedLine", "L1\r\nL2\r\nL3", "<Down><BS>^Q^PX", "XL1L2\r\nL3"},
+        EditCase{"GotoPreviousPositionIntoAJoinedLine", "L1\r\nL2\r\nL3", "<Down><BS>^Q^PX",
+                 "XL1L2\r\nL3"},
         EditCase{"BackspaceInColumnZeroJoins", "abc\r\ndef", "<Down><BS>X", "abcXdef"},
         EditCase{"BackspaceInTheFirstColumnOfTheText", "abc", "<BS>", "abc"},
         EditCase{"BackspaceOverATab", "ab\tcd", "<Right><Right><Right><BS>X", "abXcd"},
@@ -88,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"RestoreLineBeforeTheStore", "abc", "XY^Q^L", "abc"},
         EditCase{"RestoreLineAfterTheStore", "abc\r\ndef", "XY<Down><Up>^Q^L", "XYabc\r\ndef"},
         EditCase{"LiteralBlankInsertsNothing", "abc", "^P Q", "Qabc"},
-        EditCase{"LiteralCtrlA", "abc", "^P^A", "\x01" "abc"},
+        EditCase{"LiteralCtrlA", "abc", "^P^A",
+                 "\x01"
+                 "abc"},
         EditCase{"LiteralTabIsARealTab", "abc", "^P<Tab>Q", "\tQabc"},
         // A key without a character code inserts nothing, and its scan code (3Bh ";",
         // 14h ^T) is neither inserted nor run.
@@ -102,7 +116,9 @@ struct ChangeCase {
   std::string keys;
   bool changed;
 };
-void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TextChanged : public testing::TestWithParam<ChangeCase> {};
 
@@ -122,7 +138,8 @@ TEST_P(TextChanged, IsSetByEveryEditingCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Editing, TextChanged,
-    testing::Values(ChangeCase{"CursorMovement", "abc\r\ndef", "<Down><End>^F^A<PgDn>^Q^C^Q^P", false},
+    testing::Values(ChangeCase{"CursorMovement", "abc\r\ndef", "<Down><End>^F^A<PgDn>^Q^C^Q^P",
+                               false},
                     ChangeCase{"NewLineInInsertMode", "abc", "<Enter>", true},
                     ChangeCase{"NewLineInOverwriteMode", "abc\r\ndef", "<Ins><Enter>", false},
                     ChangeCase{"InsertLine", "abc", "^N", true},
@@ -228,17 +245,19 @@ TEST_F(EditScreen, SmartTabUnderATooLongLineShowsTheMessageOnTheStatusRow) {
   EXPECT_EQ(s.trimmed(0), "Line too long - CR inserted. Press <ESC>");
   EXPECT_EQ(s.trimmed(3), "yz");
   s.type("<Esc>");
-  EXPECT_EQ(shownPosition(status()), (ShownPosition{4, 243})) << "aligned with the end of the first part";
+  EXPECT_EQ(shownPosition(status()), (ShownPosition{4, 243}))
+      << "aligned with the end of the first part";
   ASSERT_EQ(s.type("^K^D"), State::Finished);
-  EXPECT_EQ(s.dir().read("t.txt"), "x\r\n" + std::string(242, 'a') + "\r\n" + std::string(7, 'a') + " b\r\n" +
-                                       std::string(242, ' ') + "yz\x1A");
+  EXPECT_EQ(s.dir().read("t.txt"), "x\r\n" + std::string(242, 'a') + "\r\n" + std::string(7, 'a') +
+                                       " b\r\n" + std::string(242, ' ') + "yz\x1A");
 }
 
 // A text that leaves `free` bytes of the core's area unused: "ab", "cd" and filler lines.
 std::string textLeaving(int free) {
   std::size_t size = kCoreAreaSize - 1 - core::kTextOffset - 1 - free;
   std::string text = "ab\r\ncd\r\n";
-  while (text.size() + 72 <= size) text += std::string(70, 'y') + "\r\n";
+  while (text.size() + 72 <= size)
+    text += std::string(70, 'y') + "\r\n";
   return text + std::string(size - text.size(), 'z');
 }
 
@@ -273,7 +292,9 @@ struct FollowCase {
   uint16_t begin, end, marker;  // before: offsets from the text start
   uint16_t newBegin, newEnd, newMarker;
 };
-void PrintTo(const FollowCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FollowCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MarksFollow : public testing::TestWithParam<FollowCase> {};
 
@@ -294,17 +315,19 @@ const std::string kMarked = "abcdef\r\nghi";
 
 INSTANTIATE_TEST_SUITE_P(
     Editing, MarksFollow,
-    testing::Values(FollowCase{"TypingInFront", kMarked, "XY", 2, 4, 9, 4, 6, 11},
-                    FollowCase{"TypingBehind", kMarked, "<End>XY", 2, 4, 9, 2, 4, 11},
-                    FollowCase{"TypingInside", kMarked, "<Right><Right><Right>XY", 2, 4, 9, 2, 6, 11},
-                    FollowCase{"DeleteCharInFront", kMarked, "<Del>", 2, 4, 9, 1, 3, 8},
-                    FollowCase{"BackspaceOverTheBlockBegin", kMarked, "<Right><Right><Right><BS>", 2, 4, 9, 1, 3, 8},
-                    FollowCase{"EnterInFront", kMarked, "<Right><Enter>", 2, 4, 9, 4, 6, 11},
-                    FollowCase{"DeleteToLineEndInside", kMarked, "<Right><Right><Right>^Q^Y", 2, 4, 9, 2, 3, 6},
-                    FollowCase{"DeleteLineHoldingTheBlock", kMarked, "^Y", 2, 4, 9, 0, 0, 1},
-                    FollowCase{"JoinBringsTheNextLineUp", "abc\r\ndef", "<Down><BS>", 5, 7, 6, 3, 5, 4},
-                    FollowCase{"SmartTabMovesTheTextAlong", kWordsAbove, "<Down><Right><Right><Tab>", 16, 17, 17, 16, 23,
-                               23}),
+    testing::Values(
+        FollowCase{"TypingInFront", kMarked, "XY", 2, 4, 9, 4, 6, 11},
+        FollowCase{"TypingBehind", kMarked, "<End>XY", 2, 4, 9, 2, 4, 11},
+        FollowCase{"TypingInside", kMarked, "<Right><Right><Right>XY", 2, 4, 9, 2, 6, 11},
+        FollowCase{"DeleteCharInFront", kMarked, "<Del>", 2, 4, 9, 1, 3, 8},
+        FollowCase{"BackspaceOverTheBlockBegin", kMarked, "<Right><Right><Right><BS>", 2, 4, 9, 1,
+                   3, 8},
+        FollowCase{"EnterInFront", kMarked, "<Right><Enter>", 2, 4, 9, 4, 6, 11},
+        FollowCase{"DeleteToLineEndInside", kMarked, "<Right><Right><Right>^Q^Y", 2, 4, 9, 2, 3, 6},
+        FollowCase{"DeleteLineHoldingTheBlock", kMarked, "^Y", 2, 4, 9, 0, 0, 1},
+        FollowCase{"JoinBringsTheNextLineUp", "abc\r\ndef", "<Down><BS>", 5, 7, 6, 3, 5, 4},
+        FollowCase{"SmartTabMovesTheTextAlong", kWordsAbove, "<Down><Right><Right><Tab>", 16, 17,
+                   17, 16, 23, 23}),
     [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,14 +9,16 @@ namespace editor {
 
 inline std::string repeated(std::string_view keys, int times) {
   std::string out;
-  for (int i = 0; i < times; ++i) out += keys;
+  for (int i = 0; i < times; ++i)
+    out += keys;
   return out;
 }
 
 // "L1\r\nL2\r\n...Ln", with no line end after the last line.
 inline std::string numberedLines(int n) {
   std::string text;
-  for (int i = 1; i <= n; ++i) text += (i > 1 ? "\r\n" : "") + ("L" + std::to_string(i));
+  for (int i = 1; i <= n; ++i)
+    text += (i > 1 ? "\r\n" : "") + ("L" + std::to_string(i));
   return text;
 }
 

@@ -91,15 +91,20 @@ std::vector<std::pair<std::string, uint32_t>> bottomRowMessages(EditorSession& s
 
 std::string lines(int count, int width) {
   std::string text;
-  for (int i = 0; i < count; ++i) text += std::string(width - 2, char('a' + i % 26)) + "\r\n";
+  for (int i = 0; i < count; ++i)
+    text += std::string(width - 2, char('a' + i % 26)) + "\r\n";
   return text;
 }
 
 TEST(LoadFile, CutsTheTextAtTheFirstEofByteOfTheLast512) {
-  struct Case { std::string file, saved; };
+  struct Case {
+    std::string file, saved;
+  };
   const std::string early = "\x1A" + lines(10, 60);  // 601 bytes: the 1Ah is not among the last 512
   const Case cases[] = {
-      {"abc\x1A" "def", "abc\x1A"},
+      {"abc\x1A"
+       "def",
+       "abc\x1A"},
       {"abc\x1A\x1A", "abc\x1A"},
       {early, early + "\x1A"},
       {"", "\x1A"},
@@ -109,7 +114,8 @@ TEST(LoadFile, CutsTheTextAtTheFirstEofByteOfTheLast512) {
     s.dir().write("t.txt", c.file);
     ASSERT_EQ(s.start("t.txt", "^K^D"), State::Finished);
     EXPECT_EQ(s.dir().read("t.txt"), c.saved);
-    for (const auto& [text, ms] : bottomRowMessages(s)) EXPECT_EQ(text.find("Creating"), std::string::npos);
+    for (const auto& [text, ms] : bottomRowMessages(s))
+      EXPECT_EQ(text.find("Creating"), std::string::npos);
   }
 }
 
@@ -127,14 +133,18 @@ TEST(LoadFile, AFileOfTextLimitBytesLoadsAndOneMoreIsTooLarge) {
   EditorSession s;
   s.dir().write("big.txt", text + "z");
   ASSERT_EQ(s.start("big.txt"), State::Finished);
-  EXPECT_EQ(bottomRowMessages(s), (std::vector<std::pair<std::string, uint32_t>>{{"Insufficient text buffer size", 1000}}));
+  EXPECT_EQ(
+      bottomRowMessages(s),
+      (std::vector<std::pair<std::string, uint32_t>>{{"Insufficient text buffer size", 1000}}));
   EXPECT_EQ(s.dir().read("big.txt"), text + "z");
 }
 
 TEST(ReportLoad, ANewNameIsAnnouncedAndOnlyASaveCreatesIt) {
   EditorSession s;
   ASSERT_EQ(s.start("new.txt"), State::Paused);
-  EXPECT_EQ(bottomRowMessages(s), (std::vector<std::pair<std::string, uint32_t>>{{"Creating New File: C:\\NEW.TXT", 1500}}));
+  EXPECT_EQ(
+      bottomRowMessages(s),
+      (std::vector<std::pair<std::string, uint32_t>>{{"Creating New File: C:\\NEW.TXT", 1500}}));
   EXPECT_FALSE(std::filesystem::exists(s.dir() / "new.txt"));
   EXPECT_EQ(s.trimmed(1), "");
   ASSERT_EQ(s.type("hi^KD"), State::Finished);
@@ -143,12 +153,15 @@ TEST(ReportLoad, ANewNameIsAnnouncedAndOnlyASaveCreatesIt) {
 }
 
 TEST(ReportLoad, NamesThatCannotBeOpenedNorCreatedAreIllegal) {
-  struct Case { std::string argument, message; };
+  struct Case {
+    std::string argument, message;
+  };
   const Case cases[] = {
       {"ro.txt", "Illegal file name C:\\RO.TXT"},
       {" leading blank", "Illegal file name C:\\"},
       {"nodir\\x.txt", "Illegal file name C:\\NODIR\\X.TXT"},
-      {std::string(70, 'n') + ".txt", "Illegal file name C:\\" + std::string(70, 'N').substr(0, 80 - 21)},
+      {std::string(70, 'n') + ".txt",
+       "Illegal file name C:\\" + std::string(70, 'N').substr(0, 80 - 21)},
   };
   for (const auto& c : cases) {
     EditorSession s;
@@ -212,9 +225,12 @@ TEST(SaveFile, APrivateFileStaysPrivate) {
 }
 
 TEST(HandleExitCode, AbortAndF10AskAboutAChangedText) {
-  struct Case { const char* keys; std::string saved; };
-  for (const auto& c : {Case{"x^KQn", "abc"}, Case{"x^KQy", "xabc\x1A"}, Case{"x<F10>Y", "xabc\x1A"},
-                        Case{"x<F10>N", "abc"}}) {
+  struct Case {
+    const char* keys;
+    std::string saved;
+  };
+  for (const auto& c : {Case{"x^KQn", "abc"}, Case{"x^KQy", "xabc\x1A"},
+                        Case{"x<F10>Y", "xabc\x1A"}, Case{"x<F10>N", "abc"}}) {
     EditorSession s;
     s.dir().write("t.txt", "abc");
     ASSERT_EQ(s.start("t.txt", c.keys), State::Finished) << c.keys;
@@ -250,7 +266,8 @@ TEST(SaveFailure, ADirectoryThatRefusesTheFileKeepsTheTextForAnotherTry) {
   ASSERT_EQ(s.start("t.txt", "x^KD"), State::Paused) << "editing goes on";
   auto messages = bottomRowMessages(s);
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), std::make_pair(std::string("Unable to create output file C:\\T.TXT"), 1000u));
+  EXPECT_EQ(messages.back(),
+            std::make_pair(std::string("Unable to create output file C:\\T.TXT"), 1000u));
   EXPECT_EQ(s.dir().read("sub/t.txt"), "abc") << "the file on disk is unchanged";
   EXPECT_EQ(s.trimmed(1), "xabc");
   ::chmod(sub.c_str(), 0755);
@@ -270,10 +287,12 @@ TEST(PromptedName, IsQualifiedUpperCasedAndCutAtTheFirstBlank) {
   }
   EditorSession s;
   ASSERT_EQ(s.start("", "my notes.txt<Enter>"), State::Paused);
-  EXPECT_EQ(bottomRowMessages(s), (std::vector<std::pair<std::string, uint32_t>>{{"Creating New File: C:\\MY", 1500}}));
+  EXPECT_EQ(bottomRowMessages(s),
+            (std::vector<std::pair<std::string, uint32_t>>{{"Creating New File: C:\\MY", 1500}}));
   ASSERT_EQ(s.type("hi^KD"), State::Finished);
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(s.dir().path())) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(s.dir().path()))
+    names.push_back(entry.path().filename());
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(s.dir().read(names[0]), "hi\x1A");
   EXPECT_STRCASEEQ(names[0].c_str(), "my");
@@ -282,14 +301,19 @@ TEST(PromptedName, IsQualifiedUpperCasedAndCutAtTheFirstBlank) {
 TEST(PromptedName, OnlyBlanksIsNotEmptyButIllegal) {
   EditorSession s;
   ASSERT_EQ(s.start("", "   <Enter>"), State::Finished);
-  EXPECT_EQ(bottomRowMessages(s), (std::vector<std::pair<std::string, uint32_t>>{{"Illegal file name C:\\", 1000}}));
+  EXPECT_EQ(bottomRowMessages(s),
+            (std::vector<std::pair<std::string, uint32_t>>{{"Illegal file name C:\\", 1000}}));
   EXPECT_EQ(s.machine().backend().exitCode(), 0);
 }
 
 TEST(ExitCode, IsZeroAfterEveryFailureTheFrontEndReports) {
-  struct Case { const char* argument; std::size_t heap; };
-  for (const auto& c : {Case{"t.txt", kMemoryReserve - 1}, Case{"t.txt", kMemoryReserve + 100},
-                        Case{"ro.txt", pc::Heap::kDefaultSize}, Case{"big.txt", kMemoryReserve + 2000}}) {
+  struct Case {
+    const char* argument;
+    std::size_t heap;
+  };
+  for (const auto& c :
+       {Case{"t.txt", kMemoryReserve - 1}, Case{"t.txt", kMemoryReserve + 100},
+        Case{"ro.txt", pc::Heap::kDefaultSize}, Case{"big.txt", kMemoryReserve + 2000}}) {
     EditorSession s;
     s.dir().write("t.txt", "abc");
     s.dir().write("ro.txt", "abc", 0444);
@@ -301,7 +325,11 @@ TEST(ExitCode, IsZeroAfterEveryFailureTheFrontEndReports) {
 }
 
 TEST(MakeBackup, TheBackupNameReplacesOnlyTheLastComponentsExtension) {
-  struct Case { const char* argument; const char* file; const char* backup; };
+  struct Case {
+    const char* argument;
+    const char* file;
+    const char* backup;
+  };
   const Case cases[] = {
       {"notes", "notes", "notes.bak"},
       {"notes.txt", "notes.txt", "notes.bak"},
@@ -340,9 +368,11 @@ TEST(ReportSave, ASuccessfulSaveShowsNothingAndWaitsNot) {
 }
 
 TEST(Palette, EachVideoModeHasItsColoursForTextStatusAndBottomRow) {
-  struct Case { uint8_t mode, text, status, bottom; };
-  for (const auto& c : {Case{3, 0x1E, 0x70, 0x70}, Case{1, 0x1E, 0x70, 0x70}, Case{7, 0x0F, 0x07, 0x70},
-                        Case{2, 0x0F, 0x07, 0x70}}) {
+  struct Case {
+    uint8_t mode, text, status, bottom;
+  };
+  for (const auto& c : {Case{3, 0x1E, 0x70, 0x70}, Case{1, 0x1E, 0x70, 0x70},
+                        Case{7, 0x0F, 0x07, 0x70}, Case{2, 0x0F, 0x07, 0x70}}) {
     EditorSession s(c.mode);
     s.dir().write("t.txt", "abc");
     ASSERT_EQ(s.start("t.txt"), State::Paused) << int(c.mode);
@@ -358,7 +388,8 @@ TEST(CloseDown, LeavesAWholeScreenClearedInLightGreyWithTheCursorHome) {
   ASSERT_EQ(s.start("t.txt", "^KD"), State::Finished);
   for (int r = 0; r < 25; ++r) {
     EXPECT_EQ(s.trimmed(r), "") << r;
-    for (int column : {0, 79}) EXPECT_EQ(s.attribute(r, column), 0x07) << r << "," << column;
+    for (int column : {0, 79})
+      EXPECT_EQ(s.attribute(r, column), 0x07) << r << "," << column;
   }
   EXPECT_EQ(s.cursor(), std::make_pair(0, 0));
 }

@@ -14,7 +14,8 @@ TEST(SaveFailure, AFullDiskKeepsTheTextUntilThereIsRoom) {
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small filesystem here";
   EditorSession s;
   std::string text;
-  for (int i = 0; i < 125; ++i) text += "a line of text that fills the disk\r\n";
+  for (int i = 0; i < 125; ++i)
+    text += "a line of text that fills the disk\r\n";
   s.pc().dos.mountC(where);
   // The backup keeps its 8 KB of the disk, so the new version cannot be written whole.
   std::ofstream(where / "t.txt", std::ios::binary) << text.substr(0, 5000);

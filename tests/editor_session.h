@@ -16,7 +16,8 @@ class EditorSession {
  public:
   using State = pc::HeadlessBackend::State;
 
-  explicit EditorSession(uint8_t mode = 3) : machine_(mode), console_(machine_.pc()), frontEnd_(machine_.pc(), console_) {
+  explicit EditorSession(uint8_t mode = 3)
+      : machine_(mode), console_(machine_.pc()), frontEnd_(machine_.pc(), console_) {
     machine_.pc().dos.mountC(dir_.path());
   }
 
@@ -28,7 +29,8 @@ class EditorSession {
   // or waits for a key the script does not hold.
   State start(std::string argument, std::string_view keys = {}) {
     machine_.backend().type(keys);
-    return machine_.backend().run([this, argument] { return RunProgram(console_, frontEnd_, argument); });
+    return machine_.backend().run(
+        [this, argument] { return RunProgram(console_, frontEnd_, argument); });
   }
   State type(std::string_view keys) { return machine_.backend().proceed(keys); }
   State state() const { return machine_.backend().state(); }
@@ -41,7 +43,8 @@ class EditorSession {
   }
   std::vector<std::string> rows(int first, int last) const {
     std::vector<std::string> out;
-    for (int r = first; r <= last; ++r) out.push_back(trimmed(r));
+    for (int r = first; r <= last; ++r)
+      out.push_back(trimmed(r));
     return out;
   }
   uint8_t attribute(int r, int c) const { return machine_.attribute(r, c); }

@@ -47,7 +47,9 @@ uint16_t listedOffset(CoreHost& host, int i) {
   return uint16_t(list[6 * i + 1] | list[6 * i + 2] << 8);
 }
 
-uint16_t cursorOffset() { return uint16_t(CursorPosition() - wa().textStart()); }
+uint16_t cursorOffset() {
+  return uint16_t(CursorPosition() - wa().textStart());
+}
 
 const std::string kForty(40, 'x');  // offsets are columns on this one line
 const std::vector<Entry> kTenTwentyThirty = {{10, 1}, {20, 2}, {30, 3}};
@@ -60,7 +62,9 @@ struct WalkCase {
   uint16_t expectedCursor;
   const char* message;
 };
-void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WalkCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ErrorWalk : public testing::TestWithParam<WalkCase> {};
 
@@ -82,20 +86,50 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"PreviousFromTwenty", kTenTwentyThirty, 20, "<Alt-E>", 10, "Error 1: text of 1"},
         WalkCase{"NextFromTwenty", kTenTwentyThirty, 20, "<Alt-X>", 30, "Error 3: text of 3"},
         WalkCase{"NextFromBeyondTheLast", kTenTwentyThirty, 35, "<Alt-X>", 35, kNone},
-        WalkCase{"PreviousFromBeyondTheLast", kTenTwentyThirty, 35, "<Alt-E>", 30, "Error 3: text of 3"},
+        WalkCase{"PreviousFromBeyondTheLast", kTenTwentyThirty, 35, "<Alt-E>", 30,
+                 "Error 3: text of 3"},
         WalkCase{"NextFromBetween", kTenTwentyThirty, 15, "<Alt-X>", 20, "Error 2: text of 2"},
         WalkCase{"NextTwice", kTenTwentyThirty, 15, "<Alt-X><Alt-X>", 30, "Error 3: text of 3"},
-        WalkCase{"NextAtOffsetZeroToAnEntryThere", {{0, 4}, {20, 2}}, 0, "<Alt-X>", 0, "Error 4: text of 4"},
-        WalkCase{"NextAtOffsetZeroPassesOnToTheFirst", {{5, 4}, {20, 2}}, 0, "<Alt-X>", 5, "Error 4: text of 4"},
+        WalkCase{"NextAtOffsetZeroToAnEntryThere",
+                 {{0, 4}, {20, 2}},
+                 0,
+                 "<Alt-X>",
+                 0,
+                 "Error 4: text of 4"},
+        WalkCase{"NextAtOffsetZeroPassesOnToTheFirst",
+                 {{5, 4}, {20, 2}},
+                 0,
+                 "<Alt-X>",
+                 5,
+                 "Error 4: text of 4"},
         WalkCase{"PreviousAtOffsetZero", {{0, 4}, {20, 2}}, 0, "<Alt-E>", 0, kNone},
         // From offset 0 an entry at 0 is always the next one.
-        WalkCase{"NextAtOffsetZeroStaysOnAnEntryThere", {{0, 4}, {20, 2}}, 0, "<Alt-X><Alt-X>", 0, "Error 4: text of 4"},
-        WalkCase{"ZeroInTheMiddleHidesTheRestGoingOn", {{10, 1}, {20, 2, 0}, {30, 3}}, 15, "<Alt-X>", 15, kNone},
-        WalkCase{"ZeroInTheMiddleHidesTheRestGoingBack", {{10, 1}, {20, 2, 0}, {30, 3}}, 35, "<Alt-E>", 10,
+        WalkCase{"NextAtOffsetZeroStaysOnAnEntryThere",
+                 {{0, 4}, {20, 2}},
+                 0,
+                 "<Alt-X><Alt-X>",
+                 0,
+                 "Error 4: text of 4"},
+        WalkCase{"ZeroInTheMiddleHidesTheRestGoingOn",
+                 {{10, 1}, {20, 2, 0}, {30, 3}},
+                 15,
+                 "<Alt-X>",
+                 15,
+                 kNone},
+        WalkCase{"ZeroInTheMiddleHidesTheRestGoingBack",
+                 {{10, 1}, {20, 2, 0}, {30, 3}},
+                 35,
+                 "<Alt-E>",
+                 10,
                  "Error 1: text of 1"},
         WalkCase{"ErrorNumberZero", {{10, 0}}, 0, "<Alt-X>", 10, "Error 0: text of 0"},
         WalkCase{"LargeErrorNumber", {{10, 65535}}, 0, "<Alt-X>", 10, "Error 65535: text of 65535"},
-        WalkCase{"OffsetPastTheTextGoesToTheFinalCr", {{65000, 9}}, 3, "<Alt-X>", 40, "Error 9: text of 9"},
+        WalkCase{"OffsetPastTheTextGoesToTheFinalCr",
+                 {{65000, 9}},
+                 3,
+                 "<Alt-X>",
+                 40,
+                 "Error 9: text of 9"},
         WalkCase{"EmptyList", {}, 3, "<Alt-X>", 3, kNone}),
     [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
@@ -122,7 +156,8 @@ TEST(ErrorList, TheMessageIsInColourFourAndStaysUntilTheNextKey) {
   ASSERT_EQ(host.edit("<Alt-X>"), State::Paused);
   std::string message = "Error 1: text of 1";
   EXPECT_EQ(host.trimmed(0), message);
-  for (int c = 0; c < int(message.size()); ++c) EXPECT_EQ(host.attribute(0, c), 0x4F) << c;
+  for (int c = 0; c < int(message.size()); ++c)
+    EXPECT_EQ(host.attribute(0, c), 0x4F) << c;
   // The next key is handled as usual, and the status line comes back.
   ASSERT_EQ(host.type("<Right>"), State::Paused);
   EXPECT_EQ(cursorOffset(), 11);

@@ -15,12 +15,16 @@ namespace {
 
 using State = CoreHost::State;
 
-const uint8_t* bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* bytes(const std::string& s) {
+  return reinterpret_cast<const uint8_t*>(s.data());
+}
 
 class FileServices : public ::testing::Test {
  protected:
   void mount(const std::filesystem::path& where) { host.machine().pc().dos.mountC(where); }
-  void run(std::function<void()> calls) { ASSERT_EQ(host.command(std::move(calls)), State::Finished); }
+  void run(std::function<void()> calls) {
+    ASSERT_EQ(host.command(std::move(calls)), State::Finished);
+  }
 
   pc::TempDir dir;
   CoreHost host;

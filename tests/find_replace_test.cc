@@ -42,15 +42,18 @@ std::string typed(const std::string& answer) {
 std::string findKeys(const std::string& pattern, const std::string& options) {
   return "^Q^F" + typed(pattern) + "<Enter>" + typed(options) + "<Enter>";
 }
-std::string replaceKeys(const std::string& pattern, const std::string& replacement, const std::string& options) {
-  return "^Q^A" + typed(pattern) + "<Enter>" + typed(replacement) + "<Enter>" + typed(options) + "<Enter>";
+std::string replaceKeys(const std::string& pattern, const std::string& replacement,
+                        const std::string& options) {
+  return "^Q^A" + typed(pattern) + "<Enter>" + typed(replacement) + "<Enter>" + typed(options) +
+         "<Enter>";
 }
 
 // Answers the replace question through the host's poll procedure, which the core calls
 // while it blinks: each answer is typed once the question has waited one pause.
 class Answerer {
  public:
-  Answerer(CoreHost& host, const std::string& answers) : host_(host), answers_(pc::parseKeys(answers)) {
+  Answerer(CoreHost& host, const std::string& answers)
+      : host_(host), answers_(pc::parseKeys(answers)) {
     current_ = this;
     host.control.PollProc = &Answerer::poll;
   }
@@ -100,19 +103,37 @@ struct SearchCase {
     return c;
   }
 };
-void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
-
-SearchCase find(const char* name, std::string text, uint16_t cursor, std::string pattern, std::string options,
-                uint16_t expectedCursor, std::string message = {}) {
-  std::string expectedText = text;
-  return {name, std::move(text), cursor, std::move(pattern), std::nullopt, std::move(options), {},
-          expectedCursor, std::move(expectedText), std::move(message)};
+void PrintTo(const SearchCase& c, std::ostream* out) {
+  *out << c.name;
 }
-SearchCase replace(const char* name, std::string text, uint16_t cursor, std::string pattern, std::string replacement,
-                   std::string options, std::string answers, uint16_t expectedCursor, std::string expectedText,
-                   std::string message = {}) {
-  return {name, std::move(text), cursor, std::move(pattern), std::move(replacement), std::move(options),
-          std::move(answers), expectedCursor, std::move(expectedText), std::move(message)};
+
+SearchCase find(const char* name, std::string text, uint16_t cursor, std::string pattern,
+                std::string options, uint16_t expectedCursor, std::string message = {}) {
+  std::string expectedText = text;
+  return {name,
+          std::move(text),
+          cursor,
+          std::move(pattern),
+          std::nullopt,
+          std::move(options),
+          {},
+          expectedCursor,
+          std::move(expectedText),
+          std::move(message)};
+}
+SearchCase replace(const char* name, std::string text, uint16_t cursor, std::string pattern,
+                   std::string replacement, std::string options, std::string answers,
+                   uint16_t expectedCursor, std::string expectedText, std::string message = {}) {
+  return {name,
+          std::move(text),
+          cursor,
+          std::move(pattern),
+          std::move(replacement),
+          std::move(options),
+          std::move(answers),
+          expectedCursor,
+          std::move(expectedText),
+          std::move(message)};
 }
 
 class Search : public testing::TestWithParam<SearchCase> {};
@@ -124,7 +145,8 @@ TEST_P(Search, EndsWithTheExpectedCursorTextAndMessage) {
   host.control.CursorOffset = c.cursor;
   host.control.BlockBegin = c.blockBegin;
   host.control.BlockEnd = c.blockEnd;
-  std::string keys = c.replacement ? replaceKeys(c.pattern, *c.replacement, c.options) : findKeys(c.pattern, c.options);
+  std::string keys = c.replacement ? replaceKeys(c.pattern, *c.replacement, c.options)
+                                   : findKeys(c.pattern, c.options);
   ASSERT_EQ(host.edit(keys), State::Paused);
   std::string shown = host.trimmed(0);
   EXPECT_EQ(shown.rfind("      Line ", 0) == 0 ? "" : shown, c.message);
@@ -149,16 +171,20 @@ INSTANTIATE_TEST_SUITE_P(
         find("TheThirdOccurrence", "ab ab ab ab", 3, "ab", "3", 11),
         find("RepeatCountBeyondTheOccurrences", "ab ab", 0, "ab", "3", 5, kNotFound),
         find("RepeatCountZeroMeansOne", "ab ab", 0, "ab", "0", 2),
-        find("RepeatCountFromDigitsAnywhere", "ab ab ab ab ab ab ab ab ab ab ab ab ab", 0, "ab", "1x2", 35),
+        find("RepeatCountFromDigitsAnywhere", "ab ab ab ab ab ab ab ab ab ab ab ab ab", 0, "ab",
+             "1x2", 35),
         find("BackwardThirdOccurrence", "ab ab ab ab", 11, "ab", "B3", 3),
         // Ranges.
-        replace("GlobalIgnoresTheRepeatCount", "x x x x x x x", 6, "x", "yy", "G5N", "", 20, "yy yy yy yy yy yy yy"),
+        replace("GlobalIgnoresTheRepeatCount", "x x x x x x x", 6, "x", "yy", "G5N", "", 20,
+                "yy yy yy yy yy yy yy"),
         find("GlobalFindEndsAfterTheLastOccurrence", "ab ab ab x", 0, "ab", "G", 8),
         find("GlobalWithNoneEndsAtTheTextStart", "abc", 2, "zz", "G", 0),
         find("GlobalBackwardEndsOnTheFirstOccurrence", "x ab ab", 0, "ab", "GB", 2),
         find("GlobalBackwardWithNoneEndsOnTheFinalCr", "abc", 0, "zz", "BG", 3),
-        replace("LocalAndGlobalActLikeLocal", "x x x x", 0, "x", "y", "LGN", "", 5, "x y y x").inBlock(2, 5),
-        replace("GlobalAndLocalActLikeLocal", "x x x x", 0, "x", "y", "GLN", "", 5, "x y y x").inBlock(2, 5),
+        replace("LocalAndGlobalActLikeLocal", "x x x x", 0, "x", "y", "LGN", "", 5, "x y y x")
+            .inBlock(2, 5),
+        replace("GlobalAndLocalActLikeLocal", "x x x x", 0, "x", "y", "GLN", "", 5, "x y y x")
+            .inBlock(2, 5),
         find("LocalWithNoneEndsAtTheBlockBegin", "abc abc", 0, "zz", "L", 4).inBlock(4, 6),
         find("LocalBackwardWithNoneEndsAtTheBlockEnd", "abc abc", 0, "zz", "LB", 6).inBlock(4, 6),
         find("LocalForwardStopsAtTheBlockEnd", "xx abcd yy", 0, "abcd", "L", 0).inBlock(0, 5),
@@ -192,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         find("SoundAlikeDigitIsNotALetter", "x 1a y", 0, "12", "S", 0, kNotFound),
         // Replacing.
         replace("GlobalNoQueryAOverBb", "aaa", 0, "a", "bb", "GN", "", 6, "bbbbbb"),
-        replace("ReplaceAtTheCursorEndsAfterTheReplacement", "a a a", 2, "a", "XYZ", "N", "", 5, "a XYZ a"),
+        replace("ReplaceAtTheCursorEndsAfterTheReplacement", "a a a", 2, "a", "XYZ", "N", "", 5,
+                "a XYZ a"),
         replace("ShorterReplacement", "abcabc", 0, "abc", "x", "GN", "", 2, "xx"),
         replace("EmptyReplacement", "a-b-c", 0, "-", "", "GN", "", 2, "abc"),
         replace("BackwardReplacesTheNearestBefore", "a a a", 3, "a", "X", "B", "Y", 2, "a X a"),
@@ -200,14 +227,16 @@ INSTANTIATE_TEST_SUITE_P(
         replace("ReplacementHoldingTheSearchString", "a a", 0, "a", "aa", "GN", "", 5, "aa aa"),
         replace("ReplaceRepeatCount", "a a a a", 0, "a", "b", "2N", "", 3, "b b a a"),
         replace("ReplaceNotFoundAfterSome", "a a", 0, "a", "b", "3N", "", 3, "b b", kNotFound),
-        replace("ReplaceInTheBlockOnly", "a a a a", 0, "a", "bcd", "LN", "", 9, "a bcd bcd a").inBlock(2, 5),
+        replace("ReplaceInTheBlockOnly", "a a a a", 0, "a", "bcd", "LN", "", 9, "a bcd bcd a")
+            .inBlock(2, 5),
         // The question.
         replace("AnsweredYes", "a a a", 0, "a", "X", "G", "YYY", 5, "X X X"),
         replace("AnsweredCtrlYAndLowerCase", "a a a", 0, "a", "X", "G", "^Yy^Y", 5, "X X X"),
         replace("AnyOtherKeySkips", "a a a", 0, "a", "X", "G", "Yq<Esc>", 5, "X a a"),
         // The 00h of an extended key skips one occurrence and its scan code (4Dh) the next.
         replace("AnExtendedKeySkipsTwice", "a a a", 0, "a", "X", "G", "<Right>Y", 5, "a a X"),
-        replace("CtrlUAbandonsKeepingWhatWasReplaced", "a a a", 0, "a", "X", "G", "Y^U", 3, "X a a", kInterrupted),
+        replace("CtrlUAbandonsKeepingWhatWasReplaced", "a a a", 0, "a", "X", "G", "Y^U", 3, "X a a",
+                kInterrupted),
         replace("SkippedOccurrenceWithARepeatCount", "a a a", 0, "a", "X", "2", "nY", 3, "a X a"),
         // The empty search string.
         find("EmptyStringAtTheStartPosition", "abc", 1, "", "", 1),
@@ -338,18 +367,21 @@ TEST(FindReplace, TheQuestionStandsOutInTwoColours) {
   colours.clear();
   host.control.PollProc = [](void*, uint16_t, uint16_t) {
     if (!colours.empty() || !Answerer::questionShown(*current)) return;
-    for (int c = 0; c < 15; ++c) colours.push_back(current->attribute(0, c));
+    for (int c = 0; c < 15; ++c)
+      colours.push_back(current->attribute(0, c));
     current->machine().pc().keyboard.type(pc::KeyWord::ascii('n'));
   };
   ASSERT_EQ(host.edit(replaceKeys("a", "X", "")), State::Paused);
   ASSERT_EQ(colours.size(), 15u);
-  for (int c = 0; c < 15; ++c) EXPECT_EQ(colours[c], c == 9 || c == 11 ? 0x1E : 0x70) << c;
+  for (int c = 0; c < 15; ++c)
+    EXPECT_EQ(colours[c], c == 9 || c == 11 ? 0x1E : 0x70) << c;
 }
 
 // Sixty lines, each with one "a", for watching the window during a long replacement.
 std::string sixtyLines() {
   std::string text;
-  for (int i = 0; i < 60; ++i) text += i ? "\r\na line" : "a line";
+  for (int i = 0; i < 60; ++i)
+    text += i ? "\r\na line" : "a line";
   return text;
 }
 
@@ -357,7 +389,7 @@ std::string sixtyLines() {
 struct ReplaceWatch {
   static inline CoreHost* host = nullptr;
   static inline bool typeAhead = false, typed = false;
-  static inline std::vector<Position> lines;         // the cursor's line at each look
+  static inline std::vector<Position> lines;                    // the cursor's line at each look
   static inline std::vector<std::vector<std::string>> screens;  // after the key came
   static inline std::vector<std::pair<int, int>> cursors;       // likewise
 
@@ -417,13 +449,15 @@ TEST(FindReplace, ATypedAheadKeyStopsTheScreenUntilTheCommandLoopTakesIt) {
 // occurrence is replaced where it went.
 TEST(FindReplace, ALineBrokenOnTheWayStillGetsItsReplacements) {
   std::string x250(250, 'x');
-  CoreHost host("start\r\n" + x250 + "ab" + std::string(28, 'x') + "ab" + std::string(18, 'x') + "\r\nab");
+  CoreHost host("start\r\n" + x250 + "ab" + std::string(28, 'x') + "ab" + std::string(18, 'x') +
+                "\r\nab");
   ASSERT_EQ(host.edit(replaceKeys("ab", "ABC", "GN")), State::Paused);
   EXPECT_EQ(host.trimmed(0), "Line too long - CR inserted. Press <ESC>");
   ASSERT_EQ(host.type("<Esc>"), State::Paused);
   ASSERT_EQ(host.type("^K^D"), State::Finished);
-  EXPECT_EQ(host.text(), "start\r\n" + std::string(242, 'x') + "\r\n" + std::string(8, 'x') + "ABC" +
-                             std::string(28, 'x') + "ABC" + std::string(18, 'x') + "\r\nABC");
+  EXPECT_EQ(host.text(), "start\r\n" + std::string(242, 'x') + "\r\n" + std::string(8, 'x') +
+                             "ABC" + std::string(28, 'x') + "ABC" + std::string(18, 'x') +
+                             "\r\nABC");
 }
 
 // A find that ends in a line too long for the LineBuffer breaks it on arrival; the cursor
@@ -492,7 +526,8 @@ TEST(FindReplace, ABackwardReplacementLeavesTheFinalLineEnd) {
   for (Case c : {Case{"\r\n", "\r\n\r", "BGN", "\r\n"}, Case{"ab", "b\r", "BN", "ab"}}) {
     CoreHost host(c.text);
     host.control.CursorOffset = 0xFFFF;
-    ASSERT_EQ(host.edit(replaceKeys(c.pattern, "x", c.options) + "<Esc>^K^D"), State::Finished) << c.options;
+    ASSERT_EQ(host.edit(replaceKeys(c.pattern, "x", c.options) + "<Esc>^K^D"), State::Finished)
+        << c.options;
     EXPECT_EQ(host.text(), c.after) << c.options;
     EXPECT_EQ(host.control.TextStart.address()[host.control.TextLength], 0x1A) << c.options;
   }
@@ -502,7 +537,8 @@ TEST(FindReplace, ABackwardReplacementLeavesTheFinalLineEnd) {
 // LineBuffer is broken again as it loads, and the run does not take that break for an
 // occurrence of its own, which would join and break the same line for ever.
 TEST(FindReplace, ReplacingLineEndsLeavesTheBreaksItMakesAlone) {
-  CoreHost host(std::string(200, 'a') + "\r\n" + std::string(100, 'b') + "\r\n" + std::string(200, 'c'));
+  CoreHost host(std::string(200, 'a') + "\r\n" + std::string(100, 'b') + "\r\n" +
+                std::string(200, 'c'));
   ASSERT_EQ(host.edit(replaceKeys("\r\n", "", "GN")), State::Paused);
   int escapes = 0;
   while (host.trimmed(0) == "Line too long - CR inserted. Press <ESC>" && escapes < 10) {
@@ -511,8 +547,9 @@ TEST(FindReplace, ReplacingLineEndsLeavesTheBreaksItMakesAlone) {
   }
   EXPECT_EQ(escapes, 2) << "one break for each line the joins made too long";
   ASSERT_EQ(host.type("^K^D"), State::Finished);
-  EXPECT_EQ(host.text(), std::string(200, 'a') + std::string(42, 'b') + "\r\n" + std::string(58, 'b') +
-                             std::string(184, 'c') + "\r\n" + std::string(16, 'c'));
+  EXPECT_EQ(host.text(), std::string(200, 'a') + std::string(42, 'b') + "\r\n" +
+                             std::string(58, 'b') + std::string(184, 'c') + "\r\n" +
+                             std::string(16, 'c'));
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ TEST(HeadlessBackend, KeysAreHandedOverOneAtATimeUnlessTypedAhead) {
     kb.read();
     return 0;
   });
-  EXPECT_EQ(waitingBetween, std::vector<bool>{false}) << "a slow typist: nothing waits between keys";
+  EXPECT_EQ(waitingBetween, std::vector<bool>{false})
+      << "a slow typist: nothing waits between keys";
   backend.typeAhead("z");
   EXPECT_TRUE(kb.status().has_value());
 }

@@ -16,8 +16,14 @@ struct Case {
 // Every sequence here is complete: it gives its keys without waiting for more bytes.
 const Case kCases[] = {
     // characters and control keys
-    {"a", "a"}, {"Z~", "Z~"}, {"\x7f", "<BS>"}, {"\x08", "<BS>"}, {"\t", "<Tab>"},
-    {"\r", "<Enter>"}, {"\n", "^J"}, {std::string_view("\0", 1), "<C-@>"},
+    {"a", "a"},
+    {"Z~", "Z~"},
+    {"\x7f", "<BS>"},
+    {"\x08", "<BS>"},
+    {"\t", "<Tab>"},
+    {"\r", "<Enter>"},
+    {"\n", "^J"},
+    {std::string_view("\0", 1), "<C-@>"},
     {"\x13\x11\x1a\x03\x16\x0f", "^S^Q^Z^C^V^O"},
     // cursor keys: normal and application cursor mode
     {"\x1b[A\x1b[B\x1b[C\x1b[D", "<Up><Down><Right><Left>"},
@@ -38,8 +44,7 @@ const Case kCases[] = {
     // function keys
     {"\x1bOP\x1bOQ\x1bOR\x1bOS", "<F1><F2><F3><F4>"},
     {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", "<F1><F2><F3><F4><F5>"},
-    {"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
-     "<F6><F7><F8><F9><F10><F11><F12>"},
+    {"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~", "<F6><F7><F8><F9><F10><F11><F12>"},
     {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", "<F1><F2><F3><F4><F5>"},  // Linux console
     {"\x1b[1;5P\x1b[1;5Q\x1b[1;5R\x1b[1;5S", "<C-F1><C-F2><C-F3><C-F4>"},
     {"\x1b[15;5~\x1b[17;5~\x1b[21;5~\x1b[23;5~\x1b[24;5~", "<C-F5><C-F6><C-F10><C-F11><C-F12>"},
@@ -50,31 +55,55 @@ const Case kCases[] = {
     {"\x1b[Z", "<S-Tab>"},
     {"\x1bOM\x1bOp\x1bOy\x1bOk", "<Enter>09+"},  // the keypad in application mode
     // Alt keys come as Esc and the key
-    {"\x1b" "e\x1b" "E\x1bx\x1b" "1\x1b" "0\x1b-\x1b=", "<Alt-E><Alt-E><Alt-X><Alt-1><Alt-0><Alt-->"
-                                                       "<Alt-=>"},
-    {"\x1bo\x1b" "a", "<Alt-O><Alt-A>"},
+    {"\x1b"
+     "e\x1b"
+     "E\x1bx\x1b"
+     "1\x1b"
+     "0\x1b-\x1b=",
+     "<Alt-E><Alt-E><Alt-X><Alt-1><Alt-0><Alt-->"
+     "<Alt-=>"},
+    {"\x1bo\x1b"
+     "a",
+     "<Alt-O><Alt-A>"},
     // Esc before a byte without an Alt key is Esc, then that key
-    {"\x1b\x1b[A", "<Esc><Up>"}, {"\x1b\r", "<Esc><Enter>"}, {"\x1b.", "<Esc>."},
+    {"\x1b\x1b[A", "<Esc><Up>"},
+    {"\x1b\r", "<Esc><Enter>"},
+    {"\x1b.", "<Esc>."},
     // UTF-8 goes back to code page 437; what it lacks is dropped
-    {"\xc3\xa9\xc2\xbd", "é½"}, {"a\xe2\x82\xac" "b", "ab"}, {"\xe2\x94\x82", "│"},
+    {"\xc3\xa9\xc2\xbd", "é½"},
+    {"a\xe2\x82\xac"
+     "b",
+     "ab"},
+    {"\xe2\x94\x82", "│"},
     {"\xf0\x9f\x98\x80x", "x"},
     // unknown or broken sequences are dropped whole
-    {"\x1b[99~x", "x"}, {"\x1b[<0;3;4Mx", "x"}, {"\x1b[?1;2cx", "x"}, {"\x1b[[Zx", "x"},
-    {"\x1bOzx", "x"}, {"\x1b[1;5\x1b[A", "<Up>"}, {"\x80\xbfx", "x"}, {"\xc3x", "x"},
+    {"\x1b[99~x", "x"},
+    {"\x1b[<0;3;4Mx", "x"},
+    {"\x1b[?1;2cx", "x"},
+    {"\x1b[[Zx", "x"},
+    {"\x1bOzx", "x"},
+    {"\x1b[1;5\x1b[A", "<Up>"},
+    {"\x80\xbfx", "x"},
+    {"\xc3x", "x"},
 };
 
 std::string namesOf(const std::vector<KeyWord>& keys) {
   std::string text;
-  for (KeyWord k : keys) text += keyName(k);
+  for (KeyWord k : keys)
+    text += keyName(k);
   return text;
 }
 
-std::string expected(std::string_view notation) { return namesOf(parseKeys(notation)); }
+std::string expected(std::string_view notation) {
+  return namesOf(parseKeys(notation));
+}
 
 std::string printable(std::string_view bytes) {
   std::string text;
   for (unsigned char c : bytes)
-    text += c == 0x1B ? "ESC" : c < 0x20 || c >= 0x7F ? "\\x" + std::to_string(c) + " " : std::string(1, char(c));
+    text += c == 0x1B               ? "ESC"
+            : c < 0x20 || c >= 0x7F ? "\\x" + std::to_string(c) + " "
+                                    : std::string(1, char(c));
   return text;
 }
 
@@ -91,7 +120,8 @@ TEST(KeyDecoder, SequencesSplitByteByByteGiveTheSameKeys) {
     KeyDecoder decoder;
     std::vector<KeyWord> keys;
     for (std::size_t i = 0; i < c.bytes.size(); ++i)
-      for (KeyWord k : decoder.feed(c.bytes.substr(i, 1), i)) keys.push_back(k);
+      for (KeyWord k : decoder.feed(c.bytes.substr(i, 1), i))
+        keys.push_back(k);
     EXPECT_EQ(namesOf(keys), expected(c.keys)) << printable(c.bytes);
   }
 }
@@ -113,12 +143,15 @@ TEST(KeyDecoder, EscFollowedInTimeStartsASequence) {
   EXPECT_TRUE(decoder.expire(1010).empty());
   EXPECT_EQ(decoder.feed("x", 1020), parseKeys("<Alt-X>"));
   EXPECT_TRUE(decoder.feed("\x1b[", 1030).empty());
-  EXPECT_EQ(*decoder.deadline(), 1030 + KeyDecoder::kEscapeDelayMs) << "each byte restarts the delay";
+  EXPECT_EQ(*decoder.deadline(), 1030 + KeyDecoder::kEscapeDelayMs)
+      << "each byte restarts the delay";
   EXPECT_EQ(decoder.feed("1;5D", 1060), parseKeys("<C-Left>"));
 }
 
 TEST(KeyDecoder, TimedOutSequences) {
-  struct TimeOut { std::string_view bytes, keys; };
+  struct TimeOut {
+    std::string_view bytes, keys;
+  };
   const TimeOut cases[] = {
       {"\x1bO", "<Alt-O>"},  // Alt with a capital O cannot be told apart any other way
       {"\x1b[", ""},
@@ -128,8 +161,10 @@ TEST(KeyDecoder, TimedOutSequences) {
   for (const auto& c : cases) {
     KeyDecoder decoder;
     EXPECT_TRUE(decoder.feed(c.bytes, 0).empty()) << printable(c.bytes);
-    EXPECT_EQ(namesOf(decoder.expire(KeyDecoder::kEscapeDelayMs)), expected(c.keys)) << printable(c.bytes);
-    EXPECT_EQ(decoder.feed("A", 100), parseKeys("A")) << printable(c.bytes) << ": not held back any more";
+    EXPECT_EQ(namesOf(decoder.expire(KeyDecoder::kEscapeDelayMs)), expected(c.keys))
+        << printable(c.bytes);
+    EXPECT_EQ(decoder.feed("A", 100), parseKeys("A"))
+        << printable(c.bytes) << ": not held back any more";
   }
 }
 

@@ -23,10 +23,11 @@ TEST(CanBeCallsign, ALeadingDashOrAControlCharacterIsNoCallsign) {
     std::string text;
     bool callsign;
   };
-  for (const Case& c : {Case{"W1AW", true}, Case{"DL-1", true}, Case{"A B", true}, Case{"\x80\xFF", true},
-                        Case{"-X", false}, Case{"--HELP", false}, Case{"-", false}, Case{"A\rB", false},
-                        Case{"AB\n", false}, Case{std::string("A\0B", 3), false}, Case{"\tAB", false},
-                        Case{"A\x1F", false}, Case{"A\x7F", false}}) {
+  for (const Case& c :
+       {Case{"W1AW", true}, Case{"DL-1", true}, Case{"A B", true}, Case{"\x80\xFF", true},
+        Case{"-X", false}, Case{"--HELP", false}, Case{"-", false}, Case{"A\rB", false},
+        Case{"AB\n", false}, Case{std::string("A\0B", 3), false}, Case{"\tAB", false},
+        Case{"A\x1F", false}, Case{"A\x7F", false}}) {
     EXPECT_EQ(CanBeCallsign(c.text), c.callsign) << "\"" << c.text << "\"";
   }
 }
@@ -63,8 +64,12 @@ TEST_F(KskeyCallsignTest, RefusedWithWarning35BeforeTheKeyFileIsRead) {
     std::string argument, input, shown;
   };
   // The warning shows a tab as its code page glyph, a line feed as a line end.
-  for (const Case& c : {Case{"-x", "", "-X"}, Case{"--help", "", "--HELP"}, Case{"ab\ncd", "", "AB\nCD"},
-                        Case{"a\tb", "", "A\u25CB" "B"}, Case{"", "-w1aw\n", "-W1AW"}}) {
+  for (const Case& c :
+       {Case{"-x", "", "-X"}, Case{"--help", "", "--HELP"}, Case{"ab\ncd", "", "AB\nCD"},
+        Case{"a\tb", "",
+             "A\u25CB"
+             "B"},
+        Case{"", "-w1aw\n", "-W1AW"}}) {
     SCOPED_TRACE(c.shown);
     dir.write("KSKEY.CTL", operatorFile);
     Outcome outcome = run(c.argument, c.input);

@@ -17,7 +17,8 @@ const std::string kMatrixChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij
 // Position k holds the k-th letter or digit, starting over after the 62nd.
 Matrix CountingMatrix() {
   Matrix matrix;
-  for (std::size_t k = 0; k < kMatrixSize; ++k) matrix[k] = kMatrixChars[k % 62];
+  for (std::size_t k = 0; k < kMatrixSize; ++k)
+    matrix[k] = kMatrixChars[k % 62];
   return matrix;
 }
 
@@ -72,10 +73,10 @@ TEST(Card, TheCallsignFieldIsPaddedTo26AndNeverCutBelow80) {
     std::string field;  // between "PassWord for: " and the closing line
   };
   const std::string long100(100, 'W');
-  for (const Case& c : {Case{"", std::string(26, ' ')}, Case{"AB", "AB" + std::string(24, ' ')},
-                        Case{"SEVENOP", "SEVENOP" + std::string(19, ' ')},
-                        Case{std::string(27, 'Q'), std::string(27, 'Q')},
-                        Case{long100, long100.substr(0, 80)}}) {
+  for (const Case& c :
+       {Case{"", std::string(26, ' ')}, Case{"AB", "AB" + std::string(24, ' ')},
+        Case{"SEVENOP", "SEVENOP" + std::string(19, ' ')},
+        Case{std::string(27, 'Q'), std::string(27, 'Q')}, Case{long100, long100.substr(0, 80)}}) {
     const std::string card = CardBytes(c.callsign, CountingMatrix());
     const std::string line2 = card.substr(48, card.find("\r\n", 48) - 48);
     EXPECT_EQ(line2, "\xB3    PassWord for: " + c.field + "\xB3") << c.callsign;

@@ -48,20 +48,23 @@ class KskeyFilesTest : public ::testing::Test {
 
   // Runs kskey with the input on standard input. A file size limit makes writes beyond
   // that many bytes fail, as on a full disk.
-  Outcome kskey(const std::string& input, std::vector<std::string> arguments = {}, rlim_t fileSizeLimit = 0) {
+  Outcome kskey(const std::string& input, std::vector<std::string> arguments = {},
+                rlim_t fileSizeLimit = 0) {
     io.write("in", input);
     const std::string program = KESTREL_BUILD_DIR "/kskey";
-    const std::string in = (io / "in").string(), out = (io / "out").string(), cwd = dir.path().string();
+    const std::string in = (io / "in").string(), out = (io / "out").string(),
+                      cwd = dir.path().string();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (std::string& argument : arguments) argv.push_back(argument.data());
+    for (std::string& argument : arguments)
+      argv.push_back(argument.data());
     argv.push_back(nullptr);
     Outcome run;
     const pid_t pid = fork();
     if (pid == 0) {  // only calls safe between fork and exec
       int input = ::open(in.c_str(), O_RDONLY);
       int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (input < 0 || output < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0 ||
-          chdir(cwd.c_str()) != 0)
+      if (input < 0 || output < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 ||
+          dup2(output, 2) < 0 || chdir(cwd.c_str()) != 0)
         _exit(126);
       if (fileSizeLimit != 0) {
         const rlimit limit{fileSizeLimit, fileSizeLimit};
@@ -73,13 +76,15 @@ class KskeyFilesTest : public ::testing::Test {
     }
     EXPECT_GT(pid, 0) << "cannot start " << program;
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.code = WEXITSTATUS(status);
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+      run.code = WEXITSTATUS(status);
     run.output = io.read("out");
     return run;
   }
 
   void clear() const {
-    for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      fs::remove_all(entry.path());
   }
   // Every file of the directory with its bytes, to show that nothing changed.
   std::map<std::string, std::string> files() const {
@@ -104,7 +109,9 @@ Matrix MatrixOf(const std::string& matFile) {
   return matrix;
 }
 
-std::string MatrixText(const Matrix& matrix) { return std::string(matrix.begin(), matrix.end()); }
+std::string MatrixText(const Matrix& matrix) {
+  return std::string(matrix.begin(), matrix.end());
+}
 
 TEST_F(KskeyFilesTest, AMatrixForABAddsItsEntryAndWritesBothHandOutFiles) {
   const std::string earlier = "W1AW\r\n" + std::string(100, 'q') + "\r\n";
@@ -132,25 +139,27 @@ TEST_F(KskeyFilesTest, AClosing1AhAmongTheLast128BytesIsCutAndTheEntryStartsTher
     std::size_t kept;  // bytes of the old file the new entry follows
   };
   const std::string tail127(127, 'z'), tail128(128, 'z');
-  for (const Case& c : {Case{"one closing 1Ah", entry + "\x1A", entry.size()},
-                        Case{"only a 1Ah", "\x1A", 0},
-                        Case{"the first of two", entry + "\x1A\x1A", entry.size()},
-                        Case{"127 bytes after it", entry + "\x1A" + tail127, entry.size()},
-                        Case{"128 bytes after it", entry + "\x1A" + tail128, entry.size() + 1 + 128},
-                        Case{"no 1Ah", entry, entry.size()}}) {
+  for (const Case& c :
+       {Case{"one closing 1Ah", entry + "\x1A", entry.size()}, Case{"only a 1Ah", "\x1A", 0},
+        Case{"the first of two", entry + "\x1A\x1A", entry.size()},
+        Case{"127 bytes after it", entry + "\x1A" + tail127, entry.size()},
+        Case{"128 bytes after it", entry + "\x1A" + tail128, entry.size() + 1 + 128},
+        Case{"no 1Ah", entry, entry.size()}}) {
     SCOPED_TRACE(c.what);
     dir.write("KSKEY.CTL", kOperatorOP);
     dir.write("KESTREL.KEY", c.before);
     ASSERT_EQ(kskey("", {"AB"}).code, 0);
     const std::string key = dir.read("KESTREL.KEY");
-    EXPECT_EQ(key, c.before.substr(0, c.kept) + "AB\r\n" + MatrixText(MatrixOf(dir.read("OP.MAT"))) + "\r\n");
+    EXPECT_EQ(key, c.before.substr(0, c.kept) + "AB\r\n" +
+                       MatrixText(MatrixOf(dir.read("OP.MAT"))) + "\r\n");
   }
 }
 
 TEST_F(KskeyFilesTest, ANewKeyFileAndTheHandOutFilesAreTheOwnersOnly) {
   dir.write("KSKEY.CTL", kOperatorOP);
   ASSERT_EQ(kskey("", {"AB"}).code, 0);
-  for (const char* name : {"KESTREL.KEY", "OP.MAT", "OP.LST"}) EXPECT_EQ(pc::modeOf(dir / name), 0600u) << name;
+  for (const char* name : {"KESTREL.KEY", "OP.MAT", "OP.LST"})
+    EXPECT_EQ(pc::modeOf(dir / name), 0600u) << name;
   EXPECT_EQ(dir.read("KESTREL.KEY").size(), 106u);
 }
 
@@ -159,18 +168,21 @@ TEST_F(KskeyFilesTest, ASixLetterOperatorsCardHas25LinesOf46WithTheRowLabels) {
   ASSERT_EQ(kskey("AB\n").code, 0);
   const std::string card = dir.read("KE7ABC.LST");
   std::vector<std::string> lines;
-  for (std::size_t start = 0, end; (end = card.find("\r\n", start)) != std::string::npos; start = end + 2)
+  for (std::size_t start = 0, end; (end = card.find("\r\n", start)) != std::string::npos;
+       start = end + 2)
     lines.push_back(card.substr(start, end - start));
   ASSERT_EQ(lines.size(), 25u);
   EXPECT_EQ(card.size(), 25u * 48);
-  for (const std::string& line : lines) EXPECT_EQ(line.size(), 46u);
+  for (const std::string& line : lines)
+    EXPECT_EQ(line.size(), 46u);
   EXPECT_EQ(lines[1], "\xB3    PassWord for: KE7ABC" + std::string(20, ' ') + "\xB3");
   const Matrix matrix = MatrixOf(dir.read("KE7ABC.MAT"));
   for (std::size_t row = 0; row < 10; ++row) {
     const std::string& line = lines[5 + 2 * row];
     EXPECT_EQ(line.substr(0, 6), "\xB3 " + std::string(1, char('0' + row)) + "0 \xBA");
     for (std::size_t column = 0; column < 10; ++column)
-      EXPECT_EQ(line.substr(6 + 4 * column, 4), (std::string{' ', matrix[row * 10 + column], ' ', '\xB3'}));
+      EXPECT_EQ(line.substr(6 + 4 * column, 4),
+                (std::string{' ', matrix[row * 10 + column], ' ', '\xB3'}));
   }
   EXPECT_EQ(card, CardBytes("KE7ABC", matrix));
 }
@@ -182,7 +194,8 @@ TEST_F(KskeyFilesTest, ALongTypedOperatorNamesTheFilesInFullOnlyOnTheFirstRun) {
   EXPECT_EQ(dir.read("KSKEY.CTL"), std::string("\x06SEVENO", 7));
   const std::string firstCard = dir.read("SEVENOP.LST");
   EXPECT_EQ(firstCard, CardBytes("SEVENOP", MatrixOf(dir.read("SEVENOP.MAT"))));
-  EXPECT_NE(firstCard.find("PassWord for: SEVENOP" + std::string(19, ' ') + "\xB3"), std::string::npos);
+  EXPECT_NE(firstCard.find("PassWord for: SEVENOP" + std::string(19, ' ') + "\xB3"),
+            std::string::npos);
 
   Outcome second = kskey("cd\n");
   EXPECT_EQ(second.code, 0);
@@ -227,21 +240,66 @@ TEST_F(KskeyFilesTest, RefusalsWarnAndLeaveEveryFileAsItWas) {
   };
   const std::string asked = kBanner + kAskOperator;
   for (const Case& c : {
-           Case{"empty operator", "", "\nAB\n", {}, 15, asked + Warning(15, "Your callsign missing.")},
+           Case{"empty operator",
+                "",
+                "\nAB\n",
+                {},
+                15,
+                asked + Warning(15, "Your callsign missing.")},
            Case{"no input at all", "", "", {}, 15, asked + Warning(15, "Your callsign missing.")},
-           Case{"stored empty operator", std::string("\0XXXXXX", 7), "", {"AB"}, 15,
+           Case{"stored empty operator",
+                std::string("\0XXXXXX", 7),
+                "",
+                {"AB"},
+                15,
                 kBanner + Warning(15, "Your callsign missing.")},
-           Case{"empty user", kOperatorOP, "\n", {}, 10,
+           Case{"empty user",
+                kOperatorOP,
+                "\n",
+                {},
+                10,
                 kBanner + kAskUser + Warning(10, "User callsign missing.")},
-           Case{"empty argument", kOperatorOP, "", {""}, 10,
+           Case{"empty argument",
+                kOperatorOP,
+                "",
+                {""},
+                10,
                 kBanner + kAskUser + Warning(10, "User callsign missing.")},
-           Case{"known user", kOperatorOP, "", {"ab"}, 20,
+           Case{"known user",
+                kOperatorOP,
+                "",
+                {"ab"},
+                20,
                 kBanner + Warning(20, "AB Already exist in KESTREL.KEY")},
-           Case{"a slash", "", "a/b\nCD\n", {}, 25, asked + Warning(25, "A/B Not allowed in file names.")},
-           Case{"a backslash", "", "..\\x\nCD\n", {}, 25, asked + Warning(25, "..\\X Not allowed in file names.")},
-           Case{"a drive", "", "c:op\nCD\n", {}, 25, asked + Warning(25, "C:OP Not allowed in file names.")},
-           Case{"a leading dot", "", ".op\nCD\n", {}, 25, asked + Warning(25, ".OP Not allowed in file names.")},
-           Case{"a stored dot", std::string("\x02..\0\0\0\0", 7), "", {"CD"}, 25,
+           Case{"a slash",
+                "",
+                "a/b\nCD\n",
+                {},
+                25,
+                asked + Warning(25, "A/B Not allowed in file names.")},
+           Case{"a backslash",
+                "",
+                "..\\x\nCD\n",
+                {},
+                25,
+                asked + Warning(25, "..\\X Not allowed in file names.")},
+           Case{"a drive",
+                "",
+                "c:op\nCD\n",
+                {},
+                25,
+                asked + Warning(25, "C:OP Not allowed in file names.")},
+           Case{"a leading dot",
+                "",
+                ".op\nCD\n",
+                {},
+                25,
+                asked + Warning(25, ".OP Not allowed in file names.")},
+           Case{"a stored dot",
+                std::string("\x02..\0\0\0\0", 7),
+                "",
+                {"CD"},
+                25,
                 kBanner + Warning(25, ".. Not allowed in file names.")},
        }) {
     SCOPED_TRACE(c.what);
@@ -272,7 +330,8 @@ TEST_F(KskeyFilesTest, ATypedOperatorIsStoredEvenWhenTheUserIsThenRefused) {
     Outcome run = kskey(c.input);
     EXPECT_EQ(run.code, c.code);
     EXPECT_EQ(run.output, kBanner + kAskOperator + kAskUser + Warning(c.code, c.warning));
-    EXPECT_EQ(files(), (std::map<std::string, std::string>{{"KESTREL.KEY", knownKey}, {"KSKEY.CTL", kOperatorOP}}));
+    EXPECT_EQ(files(), (std::map<std::string, std::string>{{"KESTREL.KEY", knownKey},
+                                                           {"KSKEY.CTL", kOperatorOP}}));
   }
 }
 
@@ -283,9 +342,9 @@ TEST_F(KskeyFilesTest, AnOperatorFileThatCannotBeOpenedForWritingOrHoldsNoRecord
     mode_t mode;
     bool asksLater;  // whether the second run asks too
   };
-  for (const Case& c : {Case{"read-only", std::string("\x05OLDOP\0", 7), 0444, true},
-                        Case{"a short record", "\x05OL", 0644, false},
-                        Case{"an empty file", "", 0644, false}}) {
+  for (const Case& c :
+       {Case{"read-only", std::string("\x05OLDOP\0", 7), 0444, true},
+        Case{"a short record", "\x05OL", 0644, false}, Case{"an empty file", "", 0644, false}}) {
     SCOPED_TRACE(c.what);
     clear();
     dir.write("KSKEY.CTL", c.record, c.mode);
@@ -314,26 +373,26 @@ TEST_F(KskeyFilesTest, AnOutputThatCannotBeOpenedStopsTheRunWithNothingWritten) 
   };
   for (const Case& c : {
            Case{"a read-only key file",
-                [](const TempDir& d, const std::string& key) {
+                [](const TempDir&d, const std::string&key) {
                   d.write("KESTREL.KEY", key, 0444);
                   d.write("OP.MAT", "old matrix");
                   d.write("OP.LST", "old card");
                 },
                 "KESTREL.KEY"},
            Case{"a read-only card file",
-                [](const TempDir& d, const std::string&) {
+                [](const TempDir&d, const std::string&) {
                   d.write("OP.MAT", "old matrix");
                   d.write("OP.LST", "old card", 0444);
                 },
                 "OP.LST"},
            Case{"a directory where the card goes",
-                [](const TempDir& d, const std::string& key) {
+                [](const TempDir&d, const std::string&key) {
                   d.write("KESTREL.KEY", key);
                   d.makeDirectory("OP.LST");
                 },
                 "OP.LST"},
            Case{"a directory that takes no new files",
-                [](const TempDir& d, const std::string&) {
+                [](const TempDir&d, const std::string&) {
                   d.write("OP.MAT", "old matrix");
                   d.write("OP.LST", "old card");
                   ::chmod(d.path().c_str(), 0555);

@@ -48,8 +48,9 @@ TEST(MatrixDraw, DrawPlus32MustBeALetterOrDigitElseItIsDrawnAgain) {
   };
   // 16 + 32 = '0', 25 -> '9', 33 -> 'A', 58 -> 'Z', 65 -> 'a', 90 -> 'z'; their neighbours
   // are punctuation, and 0 (a space) and 91 to 99 lie outside the ASCII letters.
-  for (const Case& c : {Case{{16}, '0'}, Case{{25}, '9'}, Case{{33}, 'A'}, Case{{58}, 'Z'},
-                        Case{{65}, 'a'}, Case{{90}, 'z'}, Case{{0, 15, 26, 32, 59, 64, 91, 99, 40}, 'H'}}) {
+  for (const Case& c :
+       {Case{{16}, '0'}, Case{{25}, '9'}, Case{{33}, 'A'}, Case{{58}, 'Z'}, Case{{65}, 'a'},
+        Case{{90}, 'z'}, Case{{0, 15, 26, 32, 59, 64, 91, 99, 40}, 'H'}}) {
     DrawScript script(c.draws);
     EXPECT_EQ(DrawMatrixChar(script), c.expected) << "draws ending in " << c.draws.back();
     EXPECT_EQ(script.taken(), c.draws.size());
@@ -58,10 +59,12 @@ TEST(MatrixDraw, DrawPlus32MustBeALetterOrDigitElseItIsDrawnAgain) {
 
 TEST(MatrixDraw, PositionsFollowTheOrderDrawn) {
   std::vector<uint32_t> draws;
-  for (std::size_t k = 0; k < kMatrixSize; ++k) draws.push_back(uint32_t(kMatrixChars[k % 62] - 32));
+  for (std::size_t k = 0; k < kMatrixSize; ++k)
+    draws.push_back(uint32_t(kMatrixChars[k % 62] - 32));
   DrawScript script(draws);
   Matrix matrix = DrawMatrix(script);
-  for (std::size_t k = 0; k < kMatrixSize; ++k) EXPECT_EQ(matrix[k], kMatrixChars[k % 62]) << "position " << k;
+  for (std::size_t k = 0; k < kMatrixSize; ++k)
+    EXPECT_EQ(matrix[k], kMatrixChars[k % 62]) << "position " << k;
 }
 
 TEST(MatrixDraw, EveryCharacterIsEquallyLikelyAndNoOtherEverComes) {
@@ -69,7 +72,8 @@ TEST(MatrixDraw, EveryCharacterIsEquallyLikelyAndNoOtherEverComes) {
   TwisterSource source;
   std::array<long, 256> counts{};
   for (int m = 0; m < kMatrices; ++m)
-    for (char c : DrawMatrix(source)) ++counts[static_cast<unsigned char>(c)];
+    for (char c : DrawMatrix(source))
+      ++counts[static_cast<unsigned char>(c)];
 
   const double expected = double(kMatrices) * kMatrixSize / 62;
   const double cellDeviation = std::sqrt(expected * (1 - 1.0 / 62));
@@ -82,7 +86,8 @@ TEST(MatrixDraw, EveryCharacterIsEquallyLikelyAndNoOtherEverComes) {
     const double off = double(counts[c]) - expected;
     chiSquare += off * off / expected;
     // 5.65 standard deviations: one false alarm in a million runs over all 62 characters.
-    EXPECT_LT(std::abs(off), 5.65 * cellDeviation) << "character " << char(c) << " came " << counts[c] << " times";
+    EXPECT_LT(std::abs(off), 5.65 * cellDeviation)
+        << "character " << char(c) << " came " << counts[c] << " times";
   }
   // The upper one-in-a-million point of the chi-square distribution with 61 degrees of freedom.
   EXPECT_LT(chiSquare, 128.5);

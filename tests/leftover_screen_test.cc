@@ -50,7 +50,11 @@ TEST_F(LeftoverScreenTest, FollowsTheModeInUse) {
 }
 
 TEST(DisplayMode, StartupModeByWidthAndColour) {
-  struct Case { int columns; bool colour; uint8_t mode; };
+  struct Case {
+    int columns;
+    bool colour;
+    uint8_t mode;
+  };
   for (auto c : {Case{80, true, 3}, Case{200, true, 3}, Case{79, true, 1}, Case{40, true, 1},
                  Case{20, true, 1}, Case{80, false, 7}, Case{132, false, 7}, Case{60, false, 0}})
     EXPECT_EQ(startupModeFor(c.columns, c.colour), c.mode) << c.columns << " " << c.colour;

@@ -213,18 +213,30 @@ void ModelTerminal::control(std::string_view sequence, char final, bool privateM
     case 'm':
       if (parameters.empty()) rendition_ = {};
       for (int p : parameters) {
-        if (p <= 0) rendition_ = {};
-        else if (p == 1 || p == 22) rendition_.bold = p == 1;
-        else if (p == 4 || p == 24) rendition_.underline = p == 4;
-        else if (p == 5 || p == 25) rendition_.blink = p == 5;
-        else if (p == 7 || p == 27) rendition_.reverse = p == 7;
-        else if (p >= 30 && p <= 37) rendition_.foreground = p - 30;
-        else if (p == 39) rendition_.foreground = -1;
-        else if (p >= 40 && p <= 47) rendition_.background = p - 40;
-        else if (p == 49) rendition_.background = -1;
-        else if (p >= 90 && p <= 97) rendition_.foreground = p - 90 + 8;
-        else if (p >= 100 && p <= 107) rendition_.background = p - 100 + 8;
-        else return reject();
+        if (p <= 0)
+          rendition_ = {};
+        else if (p == 1 || p == 22)
+          rendition_.bold = p == 1;
+        else if (p == 4 || p == 24)
+          rendition_.underline = p == 4;
+        else if (p == 5 || p == 25)
+          rendition_.blink = p == 5;
+        else if (p == 7 || p == 27)
+          rendition_.reverse = p == 7;
+        else if (p >= 30 && p <= 37)
+          rendition_.foreground = p - 30;
+        else if (p == 39)
+          rendition_.foreground = -1;
+        else if (p >= 40 && p <= 47)
+          rendition_.background = p - 40;
+        else if (p == 49)
+          rendition_.background = -1;
+        else if (p >= 90 && p <= 97)
+          rendition_.foreground = p - 90 + 8;
+        else if (p >= 100 && p <= 107)
+          rendition_.background = p - 100 + 8;
+        else
+          return reject();
       }
       return;
     default:
@@ -236,25 +248,33 @@ void ModelTerminal::print(char32_t glyph) {
   if (wrapPending_) {
     column_ = 0;
     wrapPending_ = false;
-    if (row_ == bottom_) scroll(top_, bottom_, 1);
-    else if (row_ < rows_ - 1) ++row_;
+    if (row_ == bottom_)
+      scroll(top_, bottom_, 1);
+    else if (row_ < rows_ - 1)
+      ++row_;
   }
   cell(row_, column_) = {glyph, rendition_};
-  if (column_ == columns_ - 1) wrapPending_ = true;
-  else ++column_;
+  if (column_ == columns_ - 1)
+    wrapPending_ = true;
+  else
+    ++column_;
 }
 
 void ModelTerminal::lineFeed() {
   if (!traits_.lineFeedKeepsColumn) column_ = 0;
   wrapPending_ = false;
-  if (row_ == bottom_) scroll(top_, bottom_, 1);
-  else if (row_ < rows_ - 1) ++row_;
+  if (row_ == bottom_)
+    scroll(top_, bottom_, 1);
+  else if (row_ < rows_ - 1)
+    ++row_;
 }
 
 void ModelTerminal::reverseIndex() {
   wrapPending_ = false;
-  if (row_ == top_) scroll(top_, bottom_, -1);
-  else if (row_ > 0) --row_;
+  if (row_ == top_)
+    scroll(top_, bottom_, -1);
+  else if (row_ > 0)
+    --row_;
 }
 
 void ModelTerminal::scroll(int top, int bottom, int lines) {
@@ -262,11 +282,15 @@ void ModelTerminal::scroll(int top, int bottom, int lines) {
   auto copyRow = [&](int to, int from) { std::copy_n(&cell(from, 0), columns_, &cell(to, 0)); };
   auto eraseRow = [&](int r) { std::fill_n(&cell(r, 0), columns_, erased()); };
   if (lines > 0) {
-    for (int r = top; r + n <= bottom; ++r) copyRow(r, r + n);
-    for (int r = bottom - n + 1; r <= bottom; ++r) eraseRow(r);
+    for (int r = top; r + n <= bottom; ++r)
+      copyRow(r, r + n);
+    for (int r = bottom - n + 1; r <= bottom; ++r)
+      eraseRow(r);
   } else {
-    for (int r = bottom; r - n >= top; --r) copyRow(r, r - n);
-    for (int r = top; r < top + n; ++r) eraseRow(r);
+    for (int r = bottom; r - n >= top; --r)
+      copyRow(r, r - n);
+    for (int r = top; r < top + n; ++r)
+      eraseRow(r);
   }
 }
 
@@ -278,19 +302,21 @@ ModelTerminal::Cell ModelTerminal::erased() const {
 
 void ModelTerminal::fail(std::string_view what, std::string_view bytes, std::size_t at) {
   std::size_t from = at > 60 ? at - 60 : 0;
-  fault_ = std::string(what) + " at byte " + std::to_string(at) + ": ..." + visible(bytes.substr(from, at - from)) +
-           " >>> " + visible(bytes.substr(at, 24));
+  fault_ = std::string(what) + " at byte " + std::to_string(at) + ": ..." +
+           visible(bytes.substr(from, at - from)) + " >>> " + visible(bytes.substr(at, 24));
 }
 
 std::string ModelTerminal::dump() const {
   std::string out;
   for (int r = 0; r < rows_; ++r) {
     out += std::to_string(r) + (r < 10 ? " |" : "|");
-    for (int c = 0; c < columns_; ++c) appendUtf8(out, at(r, c).glyph);
+    for (int c = 0; c < columns_; ++c)
+      appendUtf8(out, at(r, c).glyph);
     out += "|\n";
   }
-  out += "cursor " + std::to_string(row_) + "," + std::to_string(column_) + (wrapPending_ ? " wrap pending" : "") +
-         (cursorVisible_ ? "" : " hidden") + ", region " + std::to_string(top_) + "-" + std::to_string(bottom_) + "\n";
+  out += "cursor " + std::to_string(row_) + "," + std::to_string(column_) +
+         (wrapPending_ ? " wrap pending" : "") + (cursorVisible_ ? "" : " hidden") + ", region " +
+         std::to_string(top_) + "-" + std::to_string(bottom_) + "\n";
   return out;
 }
 

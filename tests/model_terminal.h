@@ -49,7 +49,8 @@ class ModelTerminal {
   };
 
   std::size_t escape(std::string_view bytes, std::size_t at);
-  void control(std::string_view sequence, char final, bool privateMarker, const std::vector<int>& parameters);
+  void control(std::string_view sequence, char final, bool privateMarker,
+               const std::vector<int>& parameters);
   void print(char32_t glyph);
   void lineFeed();
   void reverseIndex();

@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void print(Printer& printer, std::string_view text) { printer.write(text.data(), text.size()); }
+void print(Printer& printer, std::string_view text) {
+  printer.write(text.data(), text.size());
+}
 
 TEST(Printer, AFileIsAppendedToAndOpenedOnlyWhenSomethingIsPrinted) {
   TempDir dir;
@@ -50,10 +52,12 @@ TEST(Printer, EachJobRunsTheCommandOnce) {
 TEST(Printer, FailuresAreIgnored) {
   TempDir dir;
   const std::string block(64 * 1024, 'x');
-  for (std::string destination : {"|true", "|exit 3", "|no-such-command-here", "/no/such/dir/lpt", ""}) {
+  for (std::string destination :
+       {"|true", "|exit 3", "|no-such-command-here", "/no/such/dir/lpt", ""}) {
     SCOPED_TRACE(destination);
     Printer printer(destination);
-    for (int i = 0; i < 16; ++i) print(printer, block);  // far more than a pipe holds
+    for (int i = 0; i < 16; ++i)
+      print(printer, block);  // far more than a pipe holds
     printer.endJob();
     print(printer, "next job");
     printer.endJob();
@@ -74,7 +78,8 @@ TEST(Printer, ACommandsOwnOutputStaysOffTheScreen) {
   }
   ::dup2(screen, STDOUT_FILENO);
   ::dup2(errors, STDERR_FILENO);
-  for (int fd : {screen, errors, captured}) ::close(fd);
+  for (int fd : {screen, errors, captured})
+    ::close(fd);
   EXPECT_EQ(dir.read("screen"), "");
 }
 

@@ -41,7 +41,12 @@ PromptRun prompt(const std::string& previous, const std::string& keys) {
 }
 
 TEST(PromptInput, EditsTheLastAnswer) {
-  struct Case { const char* previous; const char* keys; const char* answer; const char* row; };
+  struct Case {
+    const char* previous;
+    const char* keys;
+    const char* answer;
+    const char* row;
+  };
   const Case cases[] = {
       {"abc", "<Enter>", "abc", "Find: abc"},
       {"abc", "x<Enter>", "x", "Find: x"},
@@ -85,7 +90,8 @@ TEST(PromptInput, CtrlUInterruptsTheCommand) {
     FinishAndOpenPromptRow();
     Say("Find");
     PromptInput(wa().FindText);
-  }), State::Paused);
+  }),
+            State::Paused);
   EXPECT_EQ(host.trimmed(0), "*** INTERRUPTED. Press <ESC>");
   EXPECT_EQ(host.attribute(0, 0), 0x70);
   ASSERT_EQ(host.type("x<Enter><Esc>"), State::Finished);
@@ -114,7 +120,8 @@ TEST(WaitForEscape, SwallowsEveryOtherKey) {
     FinishAndOpenPromptRow();
     SayMessage("*** No Errors Found");
     WaitForEscape();
-  }), State::Paused);
+  }),
+            State::Paused);
   EXPECT_EQ(host.backend().keysLeft(), 0u);
   ASSERT_EQ(host.type("<Esc>"), State::Finished);
   EXPECT_EQ(host.exitCode(), CoreHost::kRoutineReturned);
@@ -143,16 +150,16 @@ struct KeyCase {
 
 TEST(PromptInputKeys, AnswerTheseKeys) {
   const KeyCase cases[] = {
-      {"abc", "<Left><Left>^R<Enter>", "abc"},      // Ctrl-R shows the rest again
-      {"abc", "<Left><Left><Alt-E><Enter>", "a"},   // 00h 12h is not Ctrl-R
-      {"abc", "<Up>x<Enter>", "abcx"},              // another slot ends the first-key state
-      {"abc", "^Kxy<Enter>", "y"},                  // an unmatched sequence keeps it
-      {"abc", "^K^B<Enter>", "ab"},                 // MarkBlockBegin by its control keys
-      {"abc", "^?<Enter>", "ab"},                   // 7Fh deletes left
-      {"abc", "\xC2\xA0<Enter>", "abc"},            // FFh runs ScrollUp: ignored
-      {"abc", "\xC3\x87<Enter>", "\x80"},           // 80h is typed
-      {"abc", "^Px<Enter>", "x"},                   // the literal key as the first key
-      {"abc", "<Left>^Px<Enter>", "abx"},           // typing overwrites
+      {"abc", "<Left><Left>^R<Enter>", "abc"},     // Ctrl-R shows the rest again
+      {"abc", "<Left><Left><Alt-E><Enter>", "a"},  // 00h 12h is not Ctrl-R
+      {"abc", "<Up>x<Enter>", "abcx"},             // another slot ends the first-key state
+      {"abc", "^Kxy<Enter>", "y"},                 // an unmatched sequence keeps it
+      {"abc", "^K^B<Enter>", "ab"},                // MarkBlockBegin by its control keys
+      {"abc", "^?<Enter>", "ab"},                  // 7Fh deletes left
+      {"abc", "\xC2\xA0<Enter>", "abc"},           // FFh runs ScrollUp: ignored
+      {"abc", "\xC3\x87<Enter>", "\x80"},          // 80h is typed
+      {"abc", "^Px<Enter>", "x"},                  // the literal key as the first key
+      {"abc", "<Left>^Px<Enter>", "abx"},          // typing overwrites
       {"abc", "<Left><Left><Right><Enter>", "ab"},
       {"abc", "<C-Left><Enter>", ""},
   };
@@ -191,7 +198,9 @@ TEST(PromptQuestions, AreNotAnsweredFromTheKeyQueue) {
       } else {
         WaitForEscape();
       }
-    }), CoreHost::State::Paused) << yesNo;
+    }),
+              CoreHost::State::Paused)
+        << yesNo;
     EXPECT_STREQ(reinterpret_cast<const char*>(host.control.KeyQueue.address()), "y\x1B");
   }
 }

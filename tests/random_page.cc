@@ -9,13 +9,17 @@
 namespace pc {
 
 RandomPage::RandomPage(uint32_t seed, const Options& options)
-    : random_(seed), rows_(options.rows), columns_(options.columns), depth_(options.depth),
+    : random_(seed),
+      rows_(options.rows),
+      columns_(options.columns),
+      depth_(options.depth),
       anyByte_(options.anyByte) {
   constexpr std::array<uint8_t, 4> kBases = {0x1E, 0x07, 0x17, 0x30};
   base_ = kBases[std::size_t(below(int(kBases.size())))];
   memory_.resize(std::size_t(rows_) * columns_ * 2);
   for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < columns_; ++c) put(r, c, ' ', base_);
+    for (int c = 0; c < columns_; ++c)
+      put(r, c, ' ', base_);
 }
 
 uint8_t RandomPage::glyph() {
@@ -30,7 +34,8 @@ uint8_t RandomPage::glyph() {
 uint8_t RandomPage::attribute() {
   // Text, status, plain, bright, alarm, blinking, and the monochrome adapter's underline,
   // hidden, bright and blinking ones.
-  constexpr std::array<uint8_t, 10> kCommon = {0x70, 0x07, 0x1F, 0x4F, 0x9E, 0x01, 0x0F, 0x00, 0x87, 0x09};
+  constexpr std::array<uint8_t, 10> kCommon = {0x70, 0x07, 0x1F, 0x4F, 0x9E,
+                                               0x01, 0x0F, 0x00, 0x87, 0x09};
   int kind = below(10);
   if (kind < 4) return base_;
   if (kind < 9) return kCommon[std::size_t(below(int(kCommon.size())))];
@@ -47,7 +52,8 @@ void RandomPage::text(int row, int column, int length) {
   uint8_t attr = attribute();
   for (int c = column; c < column + length && c < columns_;) {
     if (below(6) == 0) {  // a run of blanks between words
-      for (int end = std::min(columns_, c + 1 + below(8)); c < end; ++c) put(row, c, ' ', attr);
+      for (int end = std::min(columns_, c + 1 + below(8)); c < end; ++c)
+        put(row, c, ' ', attr);
       continue;
     }
     put(row, c++, glyph(), below(5) ? attr : attribute());
@@ -57,11 +63,14 @@ void RandomPage::text(int row, int column, int length) {
 void RandomPage::shiftRow(int row, int column, int by) {
   uint8_t* cells = &memory_[std::size_t(row) * columns_ * 2];
   if (by > 0) {
-    for (int c = columns_ - 1; c >= column + by; --c) std::copy_n(cells + 2 * (c - by), 2, cells + 2 * c);
+    for (int c = columns_ - 1; c >= column + by; --c)
+      std::copy_n(cells + 2 * (c - by), 2, cells + 2 * c);
   } else {
     int k = -by;
-    for (int c = column; c + k < columns_; ++c) std::copy_n(cells + 2 * (c + k), 2, cells + 2 * c);
-    for (int c = std::max(column, columns_ - k); c < columns_; ++c) put(row, c, ' ', base_);
+    for (int c = column; c + k < columns_; ++c)
+      std::copy_n(cells + 2 * (c + k), 2, cells + 2 * c);
+    for (int c = std::max(column, columns_ - k); c < columns_; ++c)
+      put(row, c, ' ', base_);
   }
 }
 
@@ -80,14 +89,19 @@ void RandomPage::scroll(int lines, uint8_t attribute, ScreenRect rect) {
     }
   };
   auto blankRow = [&](int r) {
-    for (int c = rect.left; c <= rect.right; ++c) put(r, c, ' ', attribute);
+    for (int c = rect.left; c <= rect.right; ++c)
+      put(r, c, ' ', attribute);
   };
   if (direction > 0) {
-    for (int r = rect.top; r + n <= rect.bottom; ++r) copyRow(r, r + n);
-    for (int r = rect.bottom - n + 1; r <= rect.bottom; ++r) blankRow(r);
+    for (int r = rect.top; r + n <= rect.bottom; ++r)
+      copyRow(r, r + n);
+    for (int r = rect.bottom - n + 1; r <= rect.bottom; ++r)
+      blankRow(r);
   } else {
-    for (int r = rect.bottom; r - n >= rect.top; --r) copyRow(r, r - n);
-    for (int r = rect.top; r < rect.top + n; ++r) blankRow(r);
+    for (int r = rect.bottom; r - n >= rect.top; --r)
+      copyRow(r, r - n);
+    for (int r = rect.top; r < rect.top + n; ++r)
+      blankRow(r);
   }
 }
 
@@ -107,15 +121,18 @@ void RandomPage::change() {
       text(row, column, 1 + below(columns_ - column));
     } else if (kind < 33) {
       uint8_t attr = below(10) < 7 ? base_ : attribute();
-      for (int c = column, end = column + 1 + below(columns_ - column); c < end; ++c) put(row, c, ' ', attr);
+      for (int c = column, end = column + 1 + below(columns_ - column); c < end; ++c)
+        put(row, c, ' ', attr);
     } else if (kind < 43) {
-      for (int n = 1 + below(3); n > 0; --n) put(row, below(columns_), glyph(), attribute());
+      for (int n = 1 + below(3); n > 0; --n)
+        put(row, below(columns_), glyph(), attribute());
     } else if (kind < 53) {
       int by = 1 + below(3);
       std::size_t offset = (std::size_t(row) * columns_ + column) * 2 + 1;
       uint8_t attr = memory_[offset];
       shiftRow(row, column, by);
-      for (int c = column; c < column + by && c < columns_; ++c) put(row, c, glyph(), attr);
+      for (int c = column; c < column + by && c < columns_; ++c)
+        put(row, c, glyph(), attr);
     } else if (kind < 61) {
       shiftRow(row, column, -(1 + below(3)));
     } else if (kind < 73) {
@@ -126,13 +143,15 @@ void RandomPage::change() {
     } else if (kind < 77) {
       int top = below(rows_), bottom = top + below(rows_ - top), left = below(columns_);
       int right = left + below(columns_ - left);
-      scroll(below(2) ? 1 : -1, scrollAttribute, {uint8_t(top), uint8_t(left), uint8_t(bottom), uint8_t(right)});
+      scroll(below(2) ? 1 : -1, scrollAttribute,
+             {uint8_t(top), uint8_t(left), uint8_t(bottom), uint8_t(right)});
     } else if (kind < 80) {
       scrolls_.lost = true;  // as a mode change loses them
     } else if (kind < 88) {
       // The status row: its numbers change, sometimes all of it.
       if (below(3) == 0) {
-        for (int c = 0; c < columns_; ++c) put(0, c, ' ', 0x70);
+        for (int c = 0; c < columns_; ++c)
+          put(0, c, ' ', 0x70);
         text(0, 0, columns_ / 2);
       } else {
         put(0, below(columns_), uint8_t('0' + below(10)), 0x70);
@@ -145,7 +164,8 @@ void RandomPage::change() {
       scroll(0, scrollAttribute, {0, 0, uint8_t(rows_ - 1), uint8_t(columns_ - 1)});
     } else {
       for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < columns_; ++c) put(r, c, ' ', scrollAttribute);
+        for (int c = 0; c < columns_; ++c)
+          put(r, c, ' ', scrollAttribute);
     }
   }
   if (below(2)) {  // most keys move the cursor
@@ -169,7 +189,8 @@ ScreenWriter::Cell RandomPage::look(int row, int column) const {
   CellStyle style = cellStyle(memory_[offset + 1], depth_);
   char32_t glyph = style.hidden ? U' ' : cp437ToUnicode(memory_[offset]);
   style.hidden = false;
-  if (glyph == U' ' && !style.reverse && !style.underline) style = CellStyle{.background = style.background};
+  if (glyph == U' ' && !style.reverse && !style.underline)
+    style = CellStyle{.background = style.background};
   return {glyph, style, true};
 }
 

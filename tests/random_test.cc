@@ -35,11 +35,11 @@ TEST(UniformInt, DiscardsTheValuesThatWouldFavourLowResults) {
     std::initializer_list<uint32_t> script;
     uint32_t expected;
   };
-  for (const Case& c : {Case{0, 99, {0, 95, 96}, 96}, Case{0, 99, {0xFFFFFFFF}, 95},
-                        Case{0, 99, {100 + 7}, 7}, Case{32, 131, {0, 196}, 32 + 96},
-                        Case{0, 2, {0, 1}, 1},  // 2^32 mod 3 = 1: only 0 goes
-                        Case{5, 5, {0}, 5}, Case{0, 0xFFFFFFFF, {0}, 0},
-                        Case{1, 0xFFFFFFFF, {0, 1}, 2}}) {  // 2^32 - 1 values: 0 goes
+  for (const Case& c :
+       {Case{0, 99, {0, 95, 96}, 96}, Case{0, 99, {0xFFFFFFFF}, 95}, Case{0, 99, {100 + 7}, 7},
+        Case{32, 131, {0, 196}, 32 + 96}, Case{0, 2, {0, 1}, 1},  // 2^32 mod 3 = 1: only 0 goes
+        Case{5, 5, {0}, 5}, Case{0, 0xFFFFFFFF, {0}, 0},
+        Case{1, 0xFFFFFFFF, {0, 1}, 2}}) {  // 2^32 - 1 values: 0 goes
     ScriptedRandom source(c.script);
     EXPECT_EQ(uniformInt(source, c.low, c.high), c.expected) << c.low << ".." << c.high;
     EXPECT_EQ(source.left(), 0u) << "every value before the last must be discarded";

@@ -16,7 +16,8 @@ namespace {
 
 ScreenWriter::Cell lookOf(const ModelTerminal::Cell& cell) {
   CellStyle style = cell.rendition;
-  if (cell.glyph == U' ' && !style.reverse && !style.underline) style = CellStyle{.background = style.background};
+  if (cell.glyph == U' ' && !style.reverse && !style.underline)
+    style = CellStyle{.background = style.background};
   return {cell.glyph, style, true};
 }
 
@@ -24,8 +25,9 @@ std::string describe(const ScreenWriter::Cell& cell) {
   std::string out = "'";
   appendUtf8(out, cell.glyph);
   const CellStyle& s = cell.style;
-  out += "' " + std::to_string(s.foreground) + "/" + std::to_string(s.background) + (s.bold ? " bold" : "") +
-         (s.underline ? " underline" : "") + (s.reverse ? " reverse" : "") + (s.blink ? " blink" : "");
+  out += "' " + std::to_string(s.foreground) + "/" + std::to_string(s.background) +
+         (s.bold ? " bold" : "") + (s.underline ? " underline" : "") +
+         (s.reverse ? " reverse" : "") + (s.blink ? " blink" : "");
   return out;
 }
 
@@ -39,8 +41,8 @@ std::string difference(const RandomPage& page, const ModelTerminal& terminal) {
       ScreenWriter::Cell wanted = onPage ? page.look(r, c) : ScreenWriter::Cell{U' ', {}, true};
       ScreenWriter::Cell shown = lookOf(terminal.at(r, c));
       if (!(shown == wanted))
-        return "cell " + std::to_string(r) + "," + std::to_string(c) + " shows " + describe(shown) + " for " +
-               describe(wanted);
+        return "cell " + std::to_string(r) + "," + std::to_string(c) + " shows " + describe(shown) +
+               " for " + describe(wanted);
     }
   int row = page.cursorRow(), column = page.cursorColumn();
   bool visible = page.cursorVisible() && row < std::min(page.rows(), terminal.rows()) &&
@@ -48,8 +50,8 @@ std::string difference(const RandomPage& page, const ModelTerminal& terminal) {
   if (terminal.cursorVisible() != visible) return visible ? "cursor hidden" : "cursor shown";
   if (visible && (terminal.row() != row || terminal.column() != column || terminal.wrapPending()))
     return "cursor at " + std::to_string(terminal.row()) + "," + std::to_string(terminal.column()) +
-           (terminal.wrapPending() ? " with a wrap pending" : "") + " for " + std::to_string(row) + "," +
-           std::to_string(column);
+           (terminal.wrapPending() ? " with a wrap pending" : "") + " for " + std::to_string(row) +
+           "," + std::to_string(column);
   return "";
 }
 
@@ -78,8 +80,9 @@ void run(uint32_t seed, Sizes sizes, bool resizes) {
     std::string bytes = writer.present(page.take());
     terminal.feed(bytes);
     std::string fault = difference(page, terminal);
-    ASSERT_EQ(fault, "") << "seed " << seed << ", present " << step << ", depth " << int(page.depth())
-                         << ", bce " << traits.backColourErase << ", LF keeps column " << traits.lineFeedKeepsColumn
+    ASSERT_EQ(fault, "") << "seed " << seed << ", present " << step << ", depth "
+                         << int(page.depth()) << ", bce " << traits.backColourErase
+                         << ", LF keeps column " << traits.lineFeedKeepsColumn
                          << "\nsent: " << ModelTerminal::visible(bytes) << "\n"
                          << terminal.dump();
     page.change();
@@ -96,7 +99,8 @@ TEST(ScreenWriterRoundTrip, SmallPagesOnATerminalOfTheirSize) {
 }
 
 TEST(ScreenWriterRoundTrip, FullPagesOnATerminalOfTheirSize) {
-  for (uint32_t seed = 1; seed <= kSeeds / 4; ++seed) run(1000 + seed, {25, 80, 25, 80}, false);
+  for (uint32_t seed = 1; seed <= kSeeds / 4; ++seed)
+    run(1000 + seed, {25, 80, 25, 80}, false);
 }
 
 TEST(ScreenWriterRoundTrip, TerminalsSmallerOrLargerThanThePage) {

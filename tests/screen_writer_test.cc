@@ -27,7 +27,8 @@ struct ScreenWriterTest : ::testing::Test {
   ScreenWriterTest() { clear(kText); }
 
   void clear(uint8_t attribute) {
-    for (int r = 0; r < kRows; ++r) put(r, 0, std::string(kColumns, ' '), attribute);
+    for (int r = 0; r < kRows; ++r)
+      put(r, 0, std::string(kColumns, ' '), attribute);
   }
   void put(int row, int column, const std::string& text, uint8_t attribute = kText) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -44,10 +45,12 @@ struct ScreenWriterTest : ::testing::Test {
   void scroll(int lines, uint8_t attribute, ScreenRect rect) {
     for (int n = 0; n < std::abs(lines); ++n) {
       if (lines > 0) {
-        for (int r = rect.top; r < rect.bottom; ++r) copyRow(r + 1, r);
+        for (int r = rect.top; r < rect.bottom; ++r)
+          copyRow(r + 1, r);
         put(rect.bottom, 0, std::string(kColumns, ' '), attribute);
       } else {
-        for (int r = rect.bottom; r > rect.top; --r) copyRow(r - 1, r);
+        for (int r = rect.bottom; r > rect.top; --r)
+          copyRow(r - 1, r);
         put(rect.top, 0, std::string(kColumns, ' '), attribute);
       }
     }
@@ -64,7 +67,8 @@ struct ScreenWriterTest : ::testing::Test {
   }
   // A first paint of rows of text, the cursor at the end of the last.
   void paint(const std::vector<std::string>& rows) {
-    for (std::size_t r = 0; r < rows.size(); ++r) put(int(r), 0, rows[r]);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      put(int(r), 0, rows[r]);
     present();
   }
 };
@@ -73,7 +77,10 @@ TEST_F(ScreenWriterTest, FirstPaintErasesToTheCommonestBlankAndWritesTheRest) {
   put(0, 0, "STATUS" + std::string(kColumns - 6, ' '), 0x70);
   put(1, 0, "Hello");
   cursor(1, 5);
-  EXPECT_EQ(present(), "\x1b[r\x1b[0;93;44m\x1b[2J\nHello\x1b" "7\x1b[H\x1b[30;47mSTATUS\x1b[K\x1b" "8");
+  EXPECT_EQ(present(),
+            "\x1b[r\x1b[0;93;44m\x1b[2J\nHello\x1b"
+            "7\x1b[H\x1b[30;47mSTATUS\x1b[K\x1b"
+            "8");
   EXPECT_EQ(present(), "") << "nothing changed, nothing sent, no reset at the end";
 }
 
@@ -89,9 +96,12 @@ TEST_F(ScreenWriterTest, WithoutBackColourEraseBlanksAreWritten) {
   cursor(1, 2);
   PageView page{geometry, memory, depth, cursorRow, cursorColumn, true, {}};
   std::string blanks(kColumns, ' ');
-  EXPECT_EQ(plain.present(page),
-            "\x1b[r\x1b[2J\x1b[0;37;40m" + blanks + "\n\rab\x1b" "7" + std::string(8, ' ') + "\n\r" + blanks + "\n\r" +
-                blanks + "\x1b" "8")
+  EXPECT_EQ(plain.present(page), "\x1b[r\x1b[2J\x1b[0;37;40m" + blanks +
+                                     "\n\rab\x1b"
+                                     "7" +
+                                     std::string(8, ' ') + "\n\r" + blanks + "\n\r" + blanks +
+                                     "\x1b"
+                                     "8")
       << "the cursor saved where it passes its place";
 }
 
@@ -105,12 +115,13 @@ TEST_F(ScreenWriterTest, EditsInsideARow) {
   for (const auto& c : {
            Case{"insertion at the cursor", "abcdefgh", "abXcdefgh", 2, 3, "\x1b[@X"},
            Case{"deletion at the cursor", "abcdefgh", "abdefgh", 2, 2, "\x1b[P"},
-           Case{"deletion of a full row takes the blank in at the edge", "abcdefghij", "abdefghij", 2, 2,
-                "\x1b[P"},
+           Case{"deletion of a full row takes the blank in at the edge", "abcdefghij", "abdefghij",
+                2, 2, "\x1b[P"},
            Case{"a changed cell", "abcdefgh", "abZdefgh", 2, 3, "Z"},
            Case{"an unchanged gap is written through", "abcdefgh", "aXcYefgh", 1, 4, "XcY"},
            Case{"a cut tail is erased", "abcdefgh", "ab", 2, 2, "\x1b[K"},
-           Case{"a far change is reached by a column move", "abcdefgh", "abcdefgZ", 0, 0, "\x1b[8GZ\r"},
+           Case{"a far change is reached by a column move", "abcdefgh", "abcdefgZ", 0, 0,
+                "\x1b[8GZ\r"},
        }) {
     ScreenWriter w(traits, kRows, kColumns);
     clear(kText);
@@ -120,7 +131,8 @@ TEST_F(ScreenWriterTest, EditsInsideARow) {
     clear(kText);
     put(1, 0, c.after);
     cursor(1, c.cursorTo);
-    EXPECT_EQ(w.present({geometry, memory, depth, cursorRow, cursorColumn, true, {}}), c.sent) << c.name;
+    EXPECT_EQ(w.present({geometry, memory, depth, cursorRow, cursorColumn, true, {}}), c.sent)
+        << c.name;
   }
 }
 
@@ -131,7 +143,10 @@ TEST_F(ScreenWriterTest, StatusRowIsWrittenFromASavedCursor) {
   put(0, 4, "2");
   put(2, 3, "x");
   cursor(2, 4);
-  EXPECT_EQ(present(), "x\x1b" "7\x1b[2A2\x1b" "8");
+  EXPECT_EQ(present(),
+            "x\x1b"
+            "7\x1b[2A2\x1b"
+            "8");
 }
 
 TEST_F(ScreenWriterTest, StatusRowInOrderWhenTheCursorIsOnIt) {
@@ -162,7 +177,10 @@ TEST_F(ScreenWriterTest, CursorSavedBeforeAScrollThatLeavesItInPlace) {
   scroll(1, kText, {1, 0, 3, kColumns - 1});
   put(3, 0, "four");
   put(0, 5, "2");
-  EXPECT_EQ(present(), "\x1b" "7\x1b[2;4r\x1b[S\x1b[6G2\x1b[4Hfour\x1b" "8");
+  EXPECT_EQ(present(),
+            "\x1b"
+            "7\x1b[2;4r\x1b[S\x1b[6G2\x1b[4Hfour\x1b"
+            "8");
 }
 
 TEST_F(ScreenWriterTest, ALineFeedScrollsFromJustAboveTheBottomMargin) {
@@ -174,7 +192,10 @@ TEST_F(ScreenWriterTest, ALineFeedScrollsFromJustAboveTheBottomMargin) {
   present();  // sets the region
   scroll(1, kText, text);
   put(3, 0, "four");
-  EXPECT_EQ(present(), "\x1b" "7\n\n\rfour\x1b" "8");
+  EXPECT_EQ(present(),
+            "\x1b"
+            "7\n\n\rfour\x1b"
+            "8");
 }
 
 TEST_F(ScreenWriterTest, ScrollsAwayFromTheMargins) {
@@ -205,7 +226,8 @@ TEST_F(ScreenWriterTest, UnreplayableScrollsAreDiffed) {
   EXPECT_EQ(present().find("\x1b[S"), std::string::npos);
   scroll(1, kText, {1, 0, 3, kColumns - 1});
   scrolls.lost = true;
-  EXPECT_EQ(present().find("\x1b[2;4r"), std::string::npos) << "no region set when scrolls were lost";
+  EXPECT_EQ(present().find("\x1b[2;4r"), std::string::npos)
+      << "no region set when scrolls were lost";
 }
 
 TEST_F(ScreenWriterTest, RenditionChangesAreShortest) {
@@ -275,9 +297,12 @@ TEST_F(ScreenWriterTest, ATerminalWiderThanThePageKeepsItsOwnBlankBeyondIt) {
     std::string sent;
   };
   for (const auto& c : {
-           Case{"a cut tail is written, not erased to the terminal's edge", "abcdefgh", "ab", "      \x1b[3G"},
-           Case{"an insertion would push a cell out past the page", "abcdefghij", "abXcdefghi", "Xcdefghi\x1b[3G"},
-           Case{"a deletion would pull the terminal's blank in", "abcdefghij", "abdefghij", "defghij \x1b[3G"},
+           Case{"a cut tail is written, not erased to the terminal's edge", "abcdefgh", "ab",
+                "      \x1b[3G"},
+           Case{"an insertion would push a cell out past the page", "abcdefghij", "abXcdefghi",
+                "Xcdefghi\x1b[3G"},
+           Case{"a deletion would pull the terminal's blank in", "abcdefghij", "abdefghij",
+                "defghij \x1b[3G"},
        }) {
     ScreenWriter wide(traits, kRows, kColumns + 2);
     clear(kText);
@@ -292,7 +317,8 @@ TEST_F(ScreenWriterTest, ATerminalWiderThanThePageKeepsItsOwnBlankBeyondIt) {
 TEST_F(ScreenWriterTest, ATerminalOfOneRowIsNotHomedByTheRegionReset) {
   ScreenWriter one(traits, 1, kColumns);
   put(0, 0, "Hello");
-  EXPECT_EQ(one.present({geometry, memory, depth, 0, 5, true, {}}), "\x1b[r\x1b[0;93;44m\x1b[2J\x1b[HHello");
+  EXPECT_EQ(one.present({geometry, memory, depth, 0, 5, true, {}}),
+            "\x1b[r\x1b[0;93;44m\x1b[2J\x1b[HHello");
 }
 
 TEST_F(ScreenWriterTest, ResizePaintsAfreshWithTheRegionReset) {

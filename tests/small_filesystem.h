@@ -12,10 +12,12 @@ namespace pc {
 class SmallFilesystem {
  public:
   // Threads started after it see the mount too; those running before do not.
-  explicit SmallFilesystem(const std::filesystem::path& where, const char* size = "64k") : where_(where) {
+  explicit SmallFilesystem(const std::filesystem::path& where, const char* size = "64k")
+      : where_(where) {
     if (::unshare(CLONE_NEWNS) != 0) return;
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
-    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+    mounted_ =
+        ::mount("tmpfs", where.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
   }
   ~SmallFilesystem() {
     if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
@@ -23,7 +25,8 @@ class SmallFilesystem {
   bool mounted() const { return mounted_; }
   // Makes room, as a user would by deleting other files.
   bool grow(const char* size = "1m") {
-    return ::mount(nullptr, where_.c_str(), nullptr, MS_REMOUNT, (std::string("size=") + size).c_str()) == 0;
+    return ::mount(nullptr, where_.c_str(), nullptr, MS_REMOUNT,
+                   (std::string("size=") + size).c_str()) == 0;
   }
 
  private:

@@ -10,25 +10,32 @@ namespace pc {
 namespace {
 
 TEST(AttributeSgr, CgaColoursTakeTheirAnsiNumbers) {
-  struct Case { uint8_t attribute; const char* sgr; };
-  for (auto c : {Case{0x00, "\x1b[0;30;40m"}, Case{0x07, "\x1b[0;37;40m"},
-                 Case{0x0F, "\x1b[0;97;40m"}, Case{0x1E, "\x1b[0;93;44m"},
-                 Case{0x21, "\x1b[0;34;42m"}, Case{0x36, "\x1b[0;33;46m"},
-                 Case{0x4C, "\x1b[0;91;41m"}, Case{0x53, "\x1b[0;36;45m"},
-                 Case{0x65, "\x1b[0;35;43m"}, Case{0x70, "\x1b[0;30;47m"},
-                 Case{0x88, "\x1b[0;90;100m"}, Case{0x9A, "\x1b[0;92;104m"},
-                 Case{0xFF, "\x1b[0;97;107m"}}) {
+  struct Case {
+    uint8_t attribute;
+    const char* sgr;
+  };
+  for (auto c :
+       {Case{0x00, "\x1b[0;30;40m"}, Case{0x07, "\x1b[0;37;40m"}, Case{0x0F, "\x1b[0;97;40m"},
+        Case{0x1E, "\x1b[0;93;44m"}, Case{0x21, "\x1b[0;34;42m"}, Case{0x36, "\x1b[0;33;46m"},
+        Case{0x4C, "\x1b[0;91;41m"}, Case{0x53, "\x1b[0;36;45m"}, Case{0x65, "\x1b[0;35;43m"},
+        Case{0x70, "\x1b[0;30;47m"}, Case{0x88, "\x1b[0;90;100m"}, Case{0x9A, "\x1b[0;92;104m"},
+        Case{0xFF, "\x1b[0;97;107m"}}) {
     EXPECT_EQ(attributeSgr(c.attribute), c.sgr) << std::hex << int(c.attribute);
   }
 }
 
 TEST(StreamStyle, ColourNeedsATerminalAndNoNoColor) {
-  struct Case { bool terminal; const char* noColour; bool colour; };
+  struct Case {
+    bool terminal;
+    const char* noColour;
+    bool colour;
+  };
   for (auto c : {Case{true, nullptr, true}, Case{true, "", true}, Case{true, "1", false},
                  Case{false, nullptr, false}, Case{false, "", false}}) {
     auto style = streamStyle(c.terminal, c.noColour);
     EXPECT_EQ(style.terminal, c.terminal);
-    EXPECT_EQ(style.colour, c.colour) << c.terminal << " NO_COLOR=" << (c.noColour ? c.noColour : "unset");
+    EXPECT_EQ(style.colour, c.colour)
+        << c.terminal << " NO_COLOR=" << (c.noColour ? c.noColour : "unset");
   }
 }
 
@@ -147,9 +154,15 @@ TEST_F(StreamConsoleTest, FinishResetsOnceAndColoursComeBackAfterIt) {
 }
 
 TEST_F(StreamConsoleTest, ReadLineEditsAndEndsAtLineFeed) {
-  struct Case { const char* input; std::size_t maxLength; const char* line; };
-  for (auto c : {Case{"abc\n", 255, "abc"}, Case{"abc\r\n", 255, "abc"},
-                 Case{"ab\bc\n", 255, "ac"}, Case{"\x7f\x7fx\x7f" "y\n", 255, "y"},
+  struct Case {
+    const char* input;
+    std::size_t maxLength;
+    const char* line;
+  };
+  for (auto c : {Case{"abc\n", 255, "abc"}, Case{"abc\r\n", 255, "abc"}, Case{"ab\bc\n", 255, "ac"},
+                 Case{"\x7f\x7fx\x7f"
+                      "y\n",
+                      255, "y"},
                  Case{"abcdef\n", 3, "abc"}, Case{"abcd\be\n", 3, "abe"},
                  Case{"a\rb\n", 255, "a\rb"}, Case{"tail", 255, "tail"}, Case{"", 255, ""}}) {
     in.clear();

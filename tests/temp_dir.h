@@ -25,8 +25,8 @@ class TempDir {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto it = fs::recursive_directory_iterator(path_, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec))
       if (it->is_directory(ec) && !it->is_symlink(ec))
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
@@ -37,7 +37,8 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
-  std::filesystem::path write(std::string_view name, std::string_view content, mode_t mode = 0644) const {
+  std::filesystem::path write(std::string_view name, std::string_view content,
+                              mode_t mode = 0644) const {
     auto file = path_ / name;
     std::ofstream(file, std::ios::binary) << content;
     ::chmod(file.c_str(), mode);
@@ -66,7 +67,7 @@ class TempDir {
 
 // The permission bits of a host file, following links.
 inline unsigned modeOf(const std::filesystem::path& file) {
-  struct stat status{};
+  struct stat status {};
   return ::stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : ~0u;
 }
 

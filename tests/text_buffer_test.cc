@@ -21,7 +21,10 @@ std::string lineBuffer(int from, int count) {
 }
 
 TEST(LoadLine, TabsExpandToTheNextMultipleOfEightWithFillBytes) {
-  struct Case { const char* text; const char* image; };
+  struct Case {
+    const char* text;
+    const char* image;
+  };
   const Case cases[] = {
       {"abc\tX\r\n", "abc\t~~~~X  "},
       {"abcdefg\tX\r\n", "abcdefg\tX  "},
@@ -46,7 +49,9 @@ TEST(RetabLine, ACharacterTypedInFrontOfATabShortensItsFill) {
 
 TEST(StoreLine, AnUnchangedLineIsNormalisedWithoutMarkingTheTextChanged) {
   using namespace std::string_literals;
-  struct Case { std::string text, stored; };
+  struct Case {
+    std::string text, stored;
+  };
   const Case cases[] = {
       {"abc   \r\nnext", "abc\r\nnext\r"},         // trailing blanks go
       {"abc\nnext", "abc\r\nnext\r"},              // a bare LF gets its CR
@@ -66,8 +71,12 @@ TEST(StoreLine, AnUnchangedLineIsNormalisedWithoutMarkingTheTextChanged) {
 
 TEST(StoreLine, TypingInTheLineMovesATrackedPositionByTheLinesChange) {
   // A marker on the fifth character, two characters typed in front of it or behind it.
-  struct Case { const char* keys; char under; };
-  for (const auto& c : {Case{"xy", 'e'}, Case{"<Right><Right><Right><Right><Right><Right>xy", 'x'}}) {
+  struct Case {
+    const char* keys;
+    char under;
+  };
+  for (const auto& c :
+       {Case{"xy", 'e'}, Case{"<Right><Right><Right><Right><Right><Right>xy", 'x'}}) {
     CoreHost host("abcdefgh\r\n");
     wa().Marker[0] = Position(wa().textStart() + 4);  // markers are positions, kept between calls
     // Typed through the real loop; leaving stores the line.
@@ -84,7 +93,8 @@ TEST(LoadLine, LinesOfUpTo248ColumnsFitAndLongerOnesAreBroken) {
   EXPECT_EQ(fits.trimmed(0), "");
 
   std::string line;
-  for (int i = 0; i < 249; ++i) line += char('A' + i % 26);
+  for (int i = 0; i < 249; ++i)
+    line += char('A' + i % 26);
   CoreHost tooLong(line + "\r\n");
   ASSERT_EQ(tooLong.command([] { LoadLine(); }), State::Paused);
   EXPECT_EQ(tooLong.trimmed(0), "Line too long - CR inserted. Press <ESC>");
@@ -106,7 +116,8 @@ TEST(LoadLine, ALineTooLongIsBrokenAfterTheCharactersThatBeginInTheFirst242Colum
 
 TEST(LoadLine, ALineTooLongThatCannotBeBrokenKeepsEveryByteWhenLeft) {
   std::string line;
-  for (int i = 0; i < 300; ++i) line += char('A' + i % 26);
+  for (int i = 0; i < 300; ++i)
+    line += char('A' + i % 26);
   // One byte free once the line end is appended: the break needs two.
   CoreHost host(line + "\r\nZ", 3, uint16_t(kTextOffset + line.size() + 4 + 2));
   ASSERT_EQ(host.edit(), State::Paused);
@@ -123,8 +134,8 @@ TEST(ResizeText, TrackedPositionsFollowAndNeverFallBelowTheTextStart) {
   host.command([] {
     WorkArea& w = wa();
     Position s = w.textStart();
-    w.Marker[0] = s;                    // at the point of insertion: stays
-    w.Marker[1] = Position(s + 5);      // behind it: moves
+    w.Marker[0] = s;                // at the point of insertion: stays
+    w.Marker[1] = Position(s + 5);  // behind it: moves
     w.Control.BlockBegin = Position(s + 2);
     ResizeText(Position(s + 0), 3);
     EXPECT_EQ(w.Marker[0], s);
@@ -132,7 +143,7 @@ TEST(ResizeText, TrackedPositionsFollowAndNeverFallBelowTheTextStart) {
     EXPECT_EQ(w.Control.BlockBegin, s + 5);
     ResizeText(s, -3);
     EXPECT_EQ(w.Marker[1], s + 5);
-    w.Marker[2] = Position(s + 1);      // inside a removal at the text start
+    w.Marker[2] = Position(s + 1);  // inside a removal at the text start
     ResizeText(s, -4);
     EXPECT_EQ(w.Marker[2], s);
     EXPECT_EQ(w.Marker[1], s + 1);
@@ -151,7 +162,8 @@ TEST_F(LowSpace, WarnsBelow500FreeBytesAndGoesOn) {
     ResizeText(wa().textStart(), 1000 - 101 - 500);
     EXPECT_EQ(host.trimmed(0), "") << "exactly 500 left: no warning";
     ResizeText(wa().textStart(), 1);
-  }), State::Finished);
+  }),
+            State::Finished);
   EXPECT_EQ(host.trimmed(0), "WARNING: 499 byte(s) left");
   EXPECT_EQ(host.attribute(0, 0), 0x70);
   EXPECT_TRUE(wa().EditState & kMessageShown);
@@ -162,7 +174,8 @@ TEST_F(LowSpace, AGrowthPastTheLimitIsRefusedAndChangesNothing) {
   ASSERT_EQ(host.command([&] {
     end = wa().textEnd();
     ResizeText(wa().textStart(), 1000 - 101 + 1);
-  }), State::Paused);
+  }),
+            State::Paused);
   EXPECT_EQ(host.trimmed(0), "ERROR: Out of space. Press <ESC>");
   EXPECT_EQ(wa().textEnd(), end);
   host.type("<Esc>");

@@ -27,7 +27,10 @@ struct VideoBiosTest : ::testing::Test {
 };
 
 TEST_F(VideoBiosTest, ModesHaveTheirGeometry) {
-  struct Case { uint8_t mode, columns; uint16_t segment, bytesPerRow; };
+  struct Case {
+    uint8_t mode, columns;
+    uint16_t segment, bytesPerRow;
+  };
   for (auto c : {Case{0, 40, kColourSegment, 80}, Case{1, 40, kColourSegment, 80},
                  Case{2, 80, kColourSegment, 160}, Case{3, 80, kColourSegment, 160},
                  Case{7, 80, kMonoSegment, 160}}) {
@@ -52,7 +55,8 @@ TEST_F(VideoBiosTest, WritesBeyondThePageStayInAdapterMemory) {
   video.setMode(1);  // 40 columns: an 80-character bottom row runs past the page
   EXPECT_EQ(screen.adapter(kColourSegment).size(), 16384u);
   EXPECT_EQ(screen.adapter(kMonoSegment).size(), 4096u);
-  for (int c = 0; c < 80; ++c) screen.at(kColourSegment, uint16_t(24 * 80 + 2 * c)) = 'Z';
+  for (int c = 0; c < 80; ++c)
+    screen.at(kColourSegment, uint16_t(24 * 80 + 2 * c)) = 'Z';
   EXPECT_EQ(machine.text(24), std::string(40, 'Z'));
   EXPECT_EQ(screen.at(kColourSegment, 25 * 80), 'Z') << "the rest lands in memory not shown";
   screen.at(kColourSegment, 0x4000) = 'W';  // wraps like the adapter's address decoding
@@ -120,7 +124,8 @@ TEST_F(VideoBiosTest, ScrollsAreRecordedForTheDisplayUntilTooMany) {
   EXPECT_EQ(taken.kept[0].rect.bottom, 24) << "as clamped to the page";
   EXPECT_EQ(taken.kept[1].lines, -3) << "zero lines clear the rectangle";
   EXPECT_EQ(video.takeScrolls().count, 0) << "taking starts a new record";
-  for (int i = 0; i <= RecordedScrolls::kKept; ++i) video.scrollUp(1, 0x07, {0, 0, 24, 79});
+  for (int i = 0; i <= RecordedScrolls::kKept; ++i)
+    video.scrollUp(1, 0x07, {0, 0, 24, 79});
   EXPECT_TRUE(video.takeScrolls().lost);
   video.setMode(3);
   EXPECT_TRUE(video.takeScrolls().lost) << "a new mode is painted afresh";

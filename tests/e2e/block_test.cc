@@ -30,19 +30,23 @@ TEST(KseditBlocks, CopyMoveDeleteWriteAndReadGiveTheSavedText) {
   pc::TempDir dir;
   dir.write("t.txt", "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n");
   TmuxSession::Options options;
-  options.command = TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " t.txt; echo EXIT=$?; sleep 30";
+  options.command =
+      TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " t.txt; echo EXIT=$?; sleep 30";
   options.cwd = dir.path().string();
   TmuxSession tmux(options);
   ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
 
   // Lines one and two marked by F7 and F8, copied in front of five.
   tmux.sendKeys({"F7", "Down", "Down", "F8", "Down", "Down", "C-k", "C-c"});
-  ASSERT_TRUE(waitForText(tmux, {"one", "two", "three", "four", "one", "two", "five", ""})) << tmux.dump();
+  ASSERT_TRUE(waitForText(tmux, {"one", "two", "three", "four", "one", "two", "five", ""}))
+      << tmux.dump();
 
   // Line three marked by ^K^B and ^K^K, moved to the end of the text.
   tmux.sendKeys({"Up", "Up", "C-k", "C-b", "Down", "C-k", "C-k", "C-q", "C-c", "C-k", "C-v"});
-  ASSERT_TRUE(waitForText(tmux, {"one", "two", "four", "one", "two", "five", "three", ""})) << tmux.dump();
-  ASSERT_TRUE(tmux.waitFor("      Line 7    Col 1")) << "the cursor on the moved line\n" << tmux.dump();
+  ASSERT_TRUE(waitForText(tmux, {"one", "two", "four", "one", "two", "five", "three", ""}))
+      << tmux.dump();
+  ASSERT_TRUE(tmux.waitFor("      Line 7    Col 1")) << "the cursor on the moved line\n"
+                                                     << tmux.dump();
 
   // Line four deleted.
   tmux.sendKeys({"C-q", "C-r", "Down", "Down", "F7", "Down", "F8", "C-k", "C-y"});
@@ -53,9 +57,11 @@ TEST(KseditBlocks, CopyMoveDeleteWriteAndReadGiveTheSavedText) {
   ASSERT_TRUE(tmux.waitFor("Write block to file:")) << tmux.dump();
   tmux.sendLiteral("blk.txt");
   tmux.sendKeys({"Enter", "C-q", "C-c", "C-k", "C-r"});
-  ASSERT_TRUE(tmux.waitFor("Read block from file: blk.txt")) << "the name is offered again\n" << tmux.dump();
+  ASSERT_TRUE(tmux.waitFor("Read block from file: blk.txt")) << "the name is offered again\n"
+                                                             << tmux.dump();
   tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(waitForText(tmux, {"one", "two", "one", "two", "five", "three", "one", "two", ""})) << tmux.dump();
+  ASSERT_TRUE(waitForText(tmux, {"one", "two", "one", "two", "five", "three", "one", "two", ""}))
+      << tmux.dump();
 
   tmux.sendKeys({"C-k", "C-d"});
   ASSERT_TRUE(tmux.waitFor("EXIT=0")) << tmux.dump();

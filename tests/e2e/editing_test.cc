@@ -12,7 +12,8 @@ TEST(KseditEditing, TypesMovesDeletesAndSavesWhatTheUserSees) {
   pc::TempDir dir;
   dir.write("t.txt", "end\r\n");
   TmuxSession::Options options;
-  options.command = TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " t.txt; echo EXIT=$?; sleep 30";
+  options.command =
+      TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " t.txt; echo EXIT=$?; sleep 30";
   options.cwd = dir.path().string();
   TmuxSession tmux(options);
   ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();

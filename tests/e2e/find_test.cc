@@ -17,7 +17,8 @@ TEST(KseditFind, FindsWithOptionsRepeatsAndReplacesWithTheQuestion) {
   pc::TempDir dir;
   dir.write("t.txt", "The cat sat.\r\nA Cat, a dog.\r\nconcatenate cat\r\n");
   TmuxSession::Options options;
-  options.command = TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " t.txt; echo EXIT=$?; sleep 30";
+  options.command =
+      TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " t.txt; echo EXIT=$?; sleep 30";
   options.cwd = dir.path().string();
   TmuxSession tmux(options);
   ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
@@ -57,7 +58,8 @@ TEST(KseditFind, FindsWithOptionsRepeatsAndReplacesWithTheQuestion) {
 
   // The cursor goes back and forth between the occurrence and the question.
   bool atText = false, atQuestion = false;
-  for (auto end = std::chrono::steady_clock::now() + 3s; !(atText && atQuestion) && std::chrono::steady_clock::now() < end;) {
+  for (auto end = std::chrono::steady_clock::now() + 3s;
+       !(atText && atQuestion) && std::chrono::steady_clock::now() < end;) {
     TmuxSession::Position at = tmux.cursor();
     atText |= at.row == 1 && at.column == 7;
     atQuestion |= at.row == 0 && at.column == 15;

@@ -38,7 +38,8 @@ Outcome run(std::vector<std::string> words, const fs::path& cwd) {
   pc::TempDir io;
   const std::string out = (io / "out").string(), err = (io / "err").string(), dir = cwd.string();
   std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
+  for (std::string& word : words)
+    argv.push_back(word.data());
   argv.push_back(nullptr);
   Outcome outcome;
   const pid_t pid = fork();
@@ -46,14 +47,16 @@ Outcome run(std::vector<std::string> words, const fs::path& cwd) {
     int in = ::open("/dev/null", O_RDONLY);
     int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(dir.c_str()) != 0)
+    if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 ||
+        chdir(dir.c_str()) != 0)
       _exit(126);
     execvp(argv[0], argv.data());
     _exit(127);
   }
   EXPECT_GT(pid, 0);
   int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.code = WEXITSTATUS(status);
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    outcome.code = WEXITSTATUS(status);
   outcome.out = io.read("out");
   outcome.err = io.read("err");
   return outcome;
@@ -69,7 +72,8 @@ bool onPath(const std::string& program) {
 
 std::set<std::string> entriesOf(const fs::path& dir) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -78,8 +82,9 @@ const char* const kPrograms[] = {"ksedit", "kskey", "kscolor"};
 class Installed : public ::testing::Test {
  protected:
   void SetUp() override {
-    Outcome install = run({KESTREL_CMAKE, "--install", KESTREL_BUILD_DIR, "--prefix", prefix.path().string()},
-                          prefix.path());
+    Outcome install =
+        run({KESTREL_CMAKE, "--install", KESTREL_BUILD_DIR, "--prefix", prefix.path().string()},
+            prefix.path());
     ASSERT_EQ(install.code, 0) << install.out << install.err;
   }
   std::string bin(const std::string& program) const { return (prefix / "bin" / program).string(); }
@@ -104,7 +109,8 @@ TEST_F(Installed, ProgramsLandInBinAndTheirManualPagesInShareManMan1) {
 }
 
 TEST_F(Installed, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
-  const std::map<std::string, std::string> versions = {{"ksedit", "9.9f"}, {"kskey", "2.0"}, {"kscolor", "1.0"}};
+  const std::map<std::string, std::string> versions = {
+      {"ksedit", "9.9f"}, {"kskey", "2.0"}, {"kscolor", "1.0"}};
   for (const auto& [program, version] : versions) {
     SCOPED_TRACE(program);
     Outcome help = run({bin(program), "--help"}, work.path());
@@ -129,13 +135,16 @@ TEST_F(Installed, KskeyRefusesAnOptionAsACallsignAndTakesOneAfterDoubleDash) {
     EXPECT_EQ(refused.code, 35);
     const std::string upper = [&] {
       std::string text = argument;
-      for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+      for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
       return text;
     }();
-    EXPECT_NE(refused.out.find("KSKEY: (W35)  Warning!  " + upper + " Not a callsign."), std::string::npos)
+    EXPECT_NE(refused.out.find("KSKEY: (W35)  Warning!  " + upper + " Not a callsign."),
+              std::string::npos)
         << refused.out;
   }
-  EXPECT_EQ(run({bin("kskey"), "--", "--help"}, work.path()).code, 35) << "after --, still no callsign";
+  EXPECT_EQ(run({bin("kskey"), "--", "--help"}, work.path()).code, 35)
+      << "after --, still no callsign";
   EXPECT_EQ(entriesOf(work.path()), std::set<std::string>{"KSKEY.CTL"});
 
   Outcome issued = run({bin("kskey"), "--", "w1aw"}, work.path());
@@ -144,9 +153,9 @@ TEST_F(Installed, KskeyRefusesAnOptionAsACallsignAndTakesOneAfterDoubleDash) {
 }
 
 TEST_F(Installed, KscolorIgnoresEveryOtherArgument) {
-  for (std::vector<std::string> arguments : {std::vector<std::string>{"--bogus", "--help"},
-                                             std::vector<std::string>{"--", "--help"},
-                                             std::vector<std::string>{"-h"}}) {
+  for (std::vector<std::string> arguments :
+       {std::vector<std::string>{"--bogus", "--help"}, std::vector<std::string>{"--", "--help"},
+        std::vector<std::string>{"-h"}}) {
     arguments.insert(arguments.begin(), bin("kscolor"));
     Outcome chart = run(arguments, work.path());
     EXPECT_EQ(chart.code, 0);
@@ -159,10 +168,12 @@ TEST_F(Installed, KseditEditsFilesNamedLikeTheOptionsAfterDoubleDashOrAsDotSlash
   struct Case {
     std::string arguments, file, shown;
   };
-  for (const Case& c : {Case{"-- --help", "--help", "C:--HELP"}, Case{"./--version", "--version", "C:--VERSION"}}) {
+  for (const Case& c :
+       {Case{"-- --help", "--help", "C:--HELP"}, Case{"./--version", "--version", "C:--VERSION"}}) {
     SCOPED_TRACE(c.arguments);
     TmuxSession::Options options;
-    options.command = TmuxSession::shellQuote(bin("ksedit")) + " " + c.arguments + "; echo EXIT=$?; sleep 30";
+    options.command =
+        TmuxSession::shellQuote(bin("ksedit")) + " " + c.arguments + "; echo EXIT=$?; sleep 30";
     options.cwd = work.path().string();
     TmuxSession tmux(options);
     ASSERT_TRUE(tmux.waitFor(c.shown)) << tmux.dump();
@@ -175,11 +186,13 @@ TEST_F(Installed, KseditEditsFilesNamedLikeTheOptionsAfterDoubleDashOrAsDotSlash
 }
 
 TEST_F(Installed, ManualPagesRenderWithoutWarnings) {
-  if (!onPath("groff")) GTEST_SKIP() << "groff is not installed (scripts/ensure-deps installs groff-base)";
+  if (!onPath("groff"))
+    GTEST_SKIP() << "groff is not installed (scripts/ensure-deps installs groff-base)";
   for (const char* program : kPrograms) {
     for (const char* device : {"-Tps", "-Tutf8"}) {
       SCOPED_TRACE(std::string(program) + " " + device);
-      Outcome lint = run({"groff", "-ww", "-z", "-man", device, manualPage(program).string()}, work.path());
+      Outcome lint =
+          run({"groff", "-ww", "-z", "-man", device, manualPage(program).string()}, work.path());
       EXPECT_EQ(lint.code, 0);
       EXPECT_EQ(lint.err, "");
     }
@@ -189,10 +202,11 @@ TEST_F(Installed, ManualPagesRenderWithoutWarnings) {
 // The name the manual page gives a key of the installation area's tables.
 std::string keyName(const std::string& bytes, bool secondary) {
   static const std::map<int, std::string> kScanNames = {
-      {0x4B, "Left"},      {0x4D, "Right"},     {0x73, "Ctrl-Left"}, {0x74, "Ctrl-Right"}, {0x48, "Up"},
-      {0x50, "Down"},      {0x49, "PgUp"},      {0x51, "PgDn"},      {0x47, "Home"},       {0x4F, "End"},
-      {0x77, "Ctrl-Home"}, {0x75, "Ctrl-End"},  {0x84, "Ctrl-PgUp"}, {0x76, "Ctrl-PgDn"},  {0x12, "Alt-E"},
-      {0x2D, "Alt-X"},     {0x52, "Ins"},       {0x53, "Del"},       {0x41, "F7"},         {0x42, "F8"},
+      {0x4B, "Left"},      {0x4D, "Right"},     {0x73, "Ctrl-Left"}, {0x74, "Ctrl-Right"},
+      {0x48, "Up"},        {0x50, "Down"},      {0x49, "PgUp"},      {0x51, "PgDn"},
+      {0x47, "Home"},      {0x4F, "End"},       {0x77, "Ctrl-Home"}, {0x75, "Ctrl-End"},
+      {0x84, "Ctrl-PgUp"}, {0x76, "Ctrl-PgDn"}, {0x12, "Alt-E"},     {0x2D, "Alt-X"},
+      {0x52, "Ins"},       {0x53, "Del"},       {0x41, "F7"},        {0x42, "F8"},
       {0x44, "F10"}};
   if (bytes.size() == 2 && bytes[0] == 0) {
     auto it = kScanNames.find(uint8_t(bytes[1]));
@@ -202,7 +216,8 @@ std::string keyName(const std::string& bytes, bool secondary) {
   if (!secondary && bytes == "\x08") return "Backspace";
   if (bytes == "\x7F") return "Ctrl-Backspace";
   std::string name;
-  for (char c : bytes) name += uint8_t(c) < 0x20 ? std::string{'^', char(c + 0x40)} : std::string(1, c);
+  for (char c : bytes)
+    name += uint8_t(c) < 0x20 ? std::string{'^', char(c + 0x40)} : std::string(1, c);
   return name;
 }
 
@@ -214,7 +229,8 @@ std::vector<std::vector<std::string>> slotKeys(const std::string& executable) {
   EXPECT_NE(at, std::string::npos);
   std::vector<std::vector<std::string>> slots(63);
   if (at == std::string::npos) return slots;
-  for (auto [offset, secondary] : {std::pair{std::size_t(33), false}, std::pair{std::size_t(365), true}}) {
+  for (auto [offset, secondary] :
+       {std::pair{std::size_t(33), false}, std::pair{std::size_t(365), true}}) {
     std::size_t entry = at + offset;
     for (auto& keys : slots) {
       const std::string bytes = binary.substr(entry + 1, uint8_t(binary[entry]));
@@ -232,7 +248,8 @@ std::vector<std::set<std::string>> keyTags(const std::string& rendered) {
   bool inKeys = false;
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line[0] != ' ') inKeys = line == "KEYS";
-    if (!inKeys || line.size() < 8 || line.compare(0, 7, "       ") != 0 || line[7] == ' ') continue;
+    if (!inKeys || line.size() < 8 || line.compare(0, 7, "       ") != 0 || line[7] == ' ')
+      continue;
     std::string tag = line.substr(7, line.find("  ", 7) - 7);
     std::set<std::string> names;
     for (std::size_t start = 0;;) {
@@ -247,8 +264,10 @@ std::vector<std::set<std::string>> keyTags(const std::string& rendered) {
 }
 
 TEST_F(Installed, KseditManualPageListsBothKeysOfEverySlotAndTheExitKeys) {
-  if (!onPath("groff")) GTEST_SKIP() << "groff is not installed (scripts/ensure-deps installs groff-base)";
-  Outcome rendered = run({"groff", "-man", "-Tascii", "-P-cbou", manualPage("ksedit").string()}, work.path());
+  if (!onPath("groff"))
+    GTEST_SKIP() << "groff is not installed (scripts/ensure-deps installs groff-base)";
+  Outcome rendered =
+      run({"groff", "-man", "-Tascii", "-P-cbou", manualPage("ksedit").string()}, work.path());
   ASSERT_EQ(rendered.code, 0) << rendered.err;
   const auto tags = keyTags(rendered.out);
   ASSERT_FALSE(tags.empty()) << rendered.out;
@@ -260,12 +279,15 @@ TEST_F(Installed, KseditManualPageListsBothKeysOfEverySlotAndTheExitKeys) {
     bool listed = false;
     for (const auto& tag : tags) {
       bool all = true;
-      for (const std::string& key : slots[slot]) all = all && tag.contains(key);
+      for (const std::string& key : slots[slot])
+        all = all && tag.contains(key);
       listed = listed || all;
     }
     std::string keys;
-    for (const std::string& key : slots[slot]) keys += " [" + key + "]";
-    EXPECT_TRUE(listed) << "slot " << slot << ":" << keys << " is not one entry of the KEYS section";
+    for (const std::string& key : slots[slot])
+      keys += " [" + key + "]";
+    EXPECT_TRUE(listed) << "slot " << slot << ":" << keys
+                        << " is not one entry of the KEYS section";
   }
 }
 

@@ -8,10 +8,11 @@ namespace e2e {
 namespace {
 
 // KSCOLOR, then "DONE" where the next output goes, in a pane that stays open.
-TmuxSession::Options kscolorThenDone(std::string_view pipe = {}, std::vector<std::string> environment = {}) {
+TmuxSession::Options kscolorThenDone(std::string_view pipe = {},
+                                     std::vector<std::string> environment = {}) {
   TmuxSession::Options options;
-  options.command =
-      TmuxSession::shellQuote(KESTREL_BUILD_DIR "/kscolor") + std::string(pipe) + "; echo DONE; sleep 30";
+  options.command = TmuxSession::shellQuote(KESTREL_BUILD_DIR "/kscolor") + std::string(pipe) +
+                    "; echo DONE; sleep 30";
   options.environment = std::move(environment);
   return options;
 }
@@ -31,7 +32,8 @@ void expectChartAndDone(TmuxSession& tmux) {
   ASSERT_EQ(screen.size(), 25u) << tmux.dump();
   EXPECT_EQ(screen[0], std::string(19, ' ') + "*** KESTREL Set color ***");
   EXPECT_EQ(screen[1], "");
-  for (int r = 0; r < 16; ++r) EXPECT_EQ(screen[2 + r], chartRow(r)) << "chart row " << r;
+  for (int r = 0; r < 16; ++r)
+    EXPECT_EQ(screen[2 + r], chartRow(r)) << "chart row " << r;
   EXPECT_EQ(screen[18], "");
   EXPECT_EQ(screen[19], "DONE") << tmux.dump();
 }
@@ -49,8 +51,10 @@ TEST(Kscolor, ChartInColoursAndTheShellGoesOnAtRow20) {
                  Colours{255, 15, 15}}) {
     int row = 2 + c.value / 16, first = 4 * (c.value % 16);
     for (int column = first; column < first + 4; ++column) {
-      EXPECT_EQ(cells[row][column].foreground, c.foreground) << "value " << c.value << " column " << column;
-      EXPECT_EQ(cells[row][column].background, c.background) << "value " << c.value << " column " << column;
+      EXPECT_EQ(cells[row][column].foreground, c.foreground)
+          << "value " << c.value << " column " << column;
+      EXPECT_EQ(cells[row][column].background, c.background)
+          << "value " << c.value << " column " << column;
     }
   }
   EXPECT_EQ(cells[3][58].glyph, "3");

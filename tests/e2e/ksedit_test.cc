@@ -92,7 +92,8 @@ TEST(Ksedit, FrontEndMessagesOnTheBottomRow) {
     ASSERT_TRUE(tmux.waitFor("EXIT=0")) << tmux.dump();
   }
   std::string line;
-  for (int i = 0; i < 249; ++i) line += char('a' + i % 26);
+  for (int i = 0; i < 249; ++i)
+    line += char('a' + i % 26);
   dir.write("long.txt", line + "\r\n");
   TmuxSession tmux(ksedit(dir, "long.txt"));
   ASSERT_TRUE(tmux.waitFor("Line too long - CR inserted. Press <ESC>")) << tmux.dump();
@@ -114,7 +115,8 @@ TEST(Ksedit, APatchedKeyTableRebindsACommand) {
   ASSERT_EQ(binary.find(signature, at + 1), std::string::npos) << "the signature is there once";
   // Walk the secondary table (offset 365) to slot 50, Done: ^K ^D becomes ^K ^X.
   std::size_t entry = at + 365;
-  for (int slot = 0; slot < 50; ++slot) entry += 1 + uint8_t(binary[entry]);
+  for (int slot = 0; slot < 50; ++slot)
+    entry += 1 + uint8_t(binary[entry]);
   ASSERT_EQ(binary.substr(entry, 3), std::string("\x02\x0B\x04"));
   binary[entry + 2] = '\x18';
   auto patched = dir / "ksedit-patched";

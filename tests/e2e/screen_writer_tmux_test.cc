@@ -19,21 +19,24 @@ namespace e2e {
 namespace {
 
 std::string describe(const TmuxCell& cell) {
-  return "'" + cell.glyph + "' " + std::to_string(cell.foreground) + "/" + std::to_string(cell.background);
+  return "'" + cell.glyph + "' " + std::to_string(cell.foreground) + "/" +
+         std::to_string(cell.background);
 }
 
 // Where tmux shows other than the model; empty when they agree. tmux leaves out a row's
 // cells past the last one written, erased ones too: of those only the blank is compared.
 std::string difference(TmuxSession& tmux, const pc::ModelTerminal& model) {
   auto cells = tmux.cells();
-  if (int(cells.size()) != model.rows()) return "tmux shows " + std::to_string(cells.size()) + " rows";
+  if (int(cells.size()) != model.rows())
+    return "tmux shows " + std::to_string(cells.size()) + " rows";
   for (int r = 0; r < model.rows(); ++r) {
     const auto& row = cells[std::size_t(r)];
     auto untouched = [](const TmuxCell& cell) {
       return cell.glyph == " " && cell.foreground < 0 && cell.background < 0;
     };
     int reported = model.columns();
-    while (reported > 0 && untouched(row[std::size_t(reported - 1)])) --reported;
+    while (reported > 0 && untouched(row[std::size_t(reported - 1)]))
+      --reported;
     for (int c = 0; c < model.columns(); ++c) {
       const pc::ModelTerminal::Cell& cell = model.at(r, c);
       TmuxCell wanted;
@@ -42,17 +45,20 @@ std::string difference(TmuxSession& tmux, const pc::ModelTerminal& model) {
       wanted.foreground = cell.rendition.foreground;
       wanted.background = cell.rendition.background;
       const TmuxCell& shown = row[std::size_t(c)];
-      if (shown.glyph != wanted.glyph ||
-          (c < reported && (shown.foreground != wanted.foreground || shown.background != wanted.background)))
+      if (shown.glyph != wanted.glyph || (c < reported && (shown.foreground != wanted.foreground ||
+                                                           shown.background != wanted.background)))
         return "cell " + std::to_string(r) + "," + std::to_string(c) + " shows " + describe(shown) +
                ", the model " + describe(wanted);
     }
   }
   bool visible = tmux.display("#{cursor_flag}") == "1";
-  if (visible != model.cursorVisible()) return visible ? "tmux shows the cursor" : "tmux hides the cursor";
+  if (visible != model.cursorVisible())
+    return visible ? "tmux shows the cursor" : "tmux hides the cursor";
   auto cursor = tmux.cursor();
-  if (visible && !model.wrapPending() && (cursor.row != model.row() || cursor.column != model.column()))
-    return "tmux has the cursor at " + std::to_string(cursor.row) + "," + std::to_string(cursor.column);
+  if (visible && !model.wrapPending() &&
+      (cursor.row != model.row() || cursor.column != model.column()))
+    return "tmux has the cursor at " + std::to_string(cursor.row) + "," +
+           std::to_string(cursor.column);
   return "";
 }
 
@@ -77,10 +83,24 @@ TEST(ScreenWriterInTmux, ShowsWhatTheModelTerminalShows) {
   constexpr int kSteps = 30;
   // Seeds whose presents between them send every sequence the writer has.
   for (const auto& c : {
-           Case{"80x25 in sixteen colours, the tty adding a CR to each LF", {true, false}, pc::ColourDepth::Sixteen,
-                25, 80, 250},
-           Case{"80x25 in eight colours, LF going down only", {true, true}, pc::ColourDepth::Eight, 25, 80, 293},
-           Case{"a small page, LF going down only", {true, true}, pc::ColourDepth::Sixteen, 5, 12, 4},
+           Case{"80x25 in sixteen colours, the tty adding a CR to each LF",
+                {true, false},
+                pc::ColourDepth::Sixteen,
+                25,
+                80,
+                250},
+           Case{"80x25 in eight colours, LF going down only",
+                {true, true},
+                pc::ColourDepth::Eight,
+                25,
+                80,
+                293},
+           Case{"a small page, LF going down only",
+                {true, true},
+                pc::ColourDepth::Sixteen,
+                5,
+                12,
+                4},
        }) {
     SCOPED_TRACE(c.name);
     pc::TempDir dir;
@@ -91,7 +111,8 @@ TEST(ScreenWriterInTmux, ShowsWhatTheModelTerminalShows) {
     std::vector<std::string> sent;
     for (int step = 0; step < kSteps; ++step) {
       sent.push_back(writer.present(page.take()));
-      std::ofstream(dir.path() / ("step" + std::to_string(10 + step)), std::ios::binary) << sent.back();
+      std::ofstream(dir.path() / ("step" + std::to_string(10 + step)), std::ios::binary)
+          << sent.back();
       model.feed(sent.back());
       ASSERT_EQ(model.fault(), "");
       shown.push_back(model);
@@ -101,14 +122,17 @@ TEST(ScreenWriterInTmux, ShowsWhatTheModelTerminalShows) {
     TmuxSession::Options options;
     options.rows = c.rows;
     options.columns = c.columns;
-    options.command = std::string("stty -echo") + (c.traits.lineFeedKeepsColumn ? " -onlcr" : "") + "; for f in " +
-                      TmuxSession::shellQuote(dir.path().string()) +
-                      "/step*; do cat \"$f\"; printf '\\033]2;%s\\033\\\\' \"${f##*/}\"; read x; done; sleep 30";
+    options.command =
+        std::string("stty -echo") + (c.traits.lineFeedKeepsColumn ? " -onlcr" : "") +
+        "; for f in " + TmuxSession::shellQuote(dir.path().string()) +
+        "/step*; do cat \"$f\"; printf '\\033]2;%s\\033\\\\' \"${f##*/}\"; read x; done; sleep 30";
     TmuxSession tmux(options);
     for (int step = 0; step < kSteps; ++step) {
-      ASSERT_TRUE(waitForTitle(tmux, "step" + std::to_string(10 + step))) << step << "\n" << tmux.dump();
+      ASSERT_TRUE(waitForTitle(tmux, "step" + std::to_string(10 + step))) << step << "\n"
+                                                                          << tmux.dump();
       EXPECT_EQ(difference(tmux, shown[std::size_t(step)]), "")
-          << "present " << step << ": " << pc::ModelTerminal::visible(sent[std::size_t(step)]) << "\n"
+          << "present " << step << ": " << pc::ModelTerminal::visible(sent[std::size_t(step)])
+          << "\n"
           << tmux.dump() << shown[std::size_t(step)].dump();
       tmux.sendKeys({"Enter"});
     }

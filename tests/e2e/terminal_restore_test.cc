@@ -41,7 +41,8 @@ std::set<std::string> modeWords(std::string text) {
     if (c == ';') c = ' ';
   std::istringstream in(text);
   std::set<std::string> words;
-  for (std::string word; in >> word;) words.insert(word);
+  for (std::string word; in >> word;)
+    words.insert(word);
   return words;
 }
 
@@ -54,24 +55,25 @@ bool waitForFile(const pc::TempDir& dir, const char* name) {
 }
 
 TEST(TerminalRestore, EveryWayOutLeavesCookedModeEchoTheCursorAndTheNormalScreen) {
-  for (const WayOut& way : {WayOut{"^K^D", 0, {"C-k", "C-d"}, "EXIT=0"},
-                            WayOut{"^K^Q", 0, {"C-k", "C-q"}, "EXIT=0"},
-                            WayOut{"SIGTERM", SIGTERM, {}, "EXIT=143"},
-                            WayOut{"SIGHUP", SIGHUP, {}, "EXIT=129"}}) {
+  for (const WayOut& way :
+       {WayOut{"^K^D", 0, {"C-k", "C-d"}, "EXIT=0"}, WayOut{"^K^Q", 0, {"C-k", "C-q"}, "EXIT=0"},
+        WayOut{"SIGTERM", SIGTERM, {}, "EXIT=143"}, WayOut{"SIGHUP", SIGHUP, {}, "EXIT=129"}}) {
     SCOPED_TRACE(way.name);
     pc::TempDir dir;
     dir.write("t.txt", "text\r\n");
     TmuxSession tmux(editorBetweenTwoSttys(dir));
     ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
     EXPECT_EQ(tmux.display("#{alternate_on}"), "1") << "the editor runs on the alternate screen";
-    EXPECT_TRUE(modeWords(dir.read("before")).contains("icanon")) << "the shell's terminal was cooked";
+    EXPECT_TRUE(modeWords(dir.read("before")).contains("icanon"))
+        << "the shell's terminal was cooked";
 
     if (way.signal) {
       ASSERT_TRUE(waitForFile(dir, "pid"));
       const pid_t pid = std::stoi(dir.read("pid"));
       ASSERT_EQ(::kill(pid, way.signal), 0);
     } else {
-      for (std::string_view key : way.keys) tmux.sendKeys({key});
+      for (std::string_view key : way.keys)
+        tmux.sendKeys({key});
     }
     ASSERT_TRUE(tmux.waitFor("STTY-DONE")) << tmux.dump();
     ASSERT_TRUE(tmux.waitFor(way.exit)) << "ended by the signal itself\n" << tmux.dump();
@@ -83,7 +85,8 @@ TEST(TerminalRestore, EveryWayOutLeavesCookedModeEchoTheCursorAndTheNormalScreen
       EXPECT_TRUE(words.contains(mode)) << mode << " in\n" << after;
     EXPECT_EQ(tmux.display("#{alternate_on}"), "0") << "the normal screen is back";
     EXPECT_EQ(tmux.display("#{cursor_flag}"), "1") << "the cursor shows";
-    EXPECT_EQ(tmux.display("#{keypad_cursor_flag}"), "0") << "the cursor keys send their normal sequences";
+    EXPECT_EQ(tmux.display("#{keypad_cursor_flag}"), "0")
+        << "the cursor keys send their normal sequences";
   }
 }
 

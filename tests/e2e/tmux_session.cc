@@ -20,7 +20,8 @@ namespace {
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
   return lines;
 }
 
@@ -74,22 +75,48 @@ std::size_t utf8Length(unsigned char lead) {
 
 TmuxSession::TmuxSession(const Options& options) : columns_(options.columns) {
   std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-e2e-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory: " + std::string(std::strerror(errno)));
+  if (!mkdtemp(pattern.data()))
+    throw std::runtime_error("no temporary directory: " + std::string(std::strerror(errno)));
   directory_ = pattern;
   socket_ = directory_ + "/tmux";
   environment_ = {"LANG=C.UTF-8"};
   for (const char* name : {"PATH", "HOME"})
-    if (const char* value = std::getenv(name)) environment_.push_back(std::string(name) + "=" + value);
+    if (const char* value = std::getenv(name))
+      environment_.push_back(std::string(name) + "=" + value);
   environment_.insert(environment_.end(), options.environment.begin(), options.environment.end());
   try {
     // Set before the session exists, so the pane starts with them.
-    tmux({"start-server", ";",
-          "set-option", "-g", "status", "off", ";",
-          "set-option", "-g", "escape-time", "0", ";",
-          "set-option", "-g", "default-terminal", options.term, ";",
-          "set-option", "-g", "default-shell", "/bin/sh", ";",
-          "new-session", "-d", "-x", std::to_string(options.columns), "-y", std::to_string(options.rows),
-          "-c", std::filesystem::absolute(options.cwd).string(), options.command});
+    tmux({"start-server",
+          ";",
+          "set-option",
+          "-g",
+          "status",
+          "off",
+          ";",
+          "set-option",
+          "-g",
+          "escape-time",
+          "0",
+          ";",
+          "set-option",
+          "-g",
+          "default-terminal",
+          options.term,
+          ";",
+          "set-option",
+          "-g",
+          "default-shell",
+          "/bin/sh",
+          ";",
+          "new-session",
+          "-d",
+          "-x",
+          std::to_string(options.columns),
+          "-y",
+          std::to_string(options.rows),
+          "-c",
+          std::filesystem::absolute(options.cwd).string(),
+          options.command});
   } catch (...) {
     std::filesystem::remove_all(directory_);
     throw;
@@ -110,9 +137,11 @@ std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
   std::vector<std::string> words = {KESTREL_TMUX, "-S", socket_, "-f", "/dev/null", "-u"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv, envp;
-  for (auto& w : words) argv.push_back(w.data());
+  for (auto& w : words)
+    argv.push_back(w.data());
   argv.push_back(nullptr);
-  for (auto& e : environment_) envp.push_back(e.data());
+  for (auto& e : environment_)
+    envp.push_back(e.data());
   envp.push_back(nullptr);
 
   // Output goes to a file, not a pipe: the server forks off the first client and might
@@ -121,7 +150,8 @@ std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid;
   int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -137,7 +167,9 @@ std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
   return output;
 }
 
-void TmuxSession::sendLiteral(std::string_view text) { tmux({"send-keys", "-l", "--", std::string(text)}); }
+void TmuxSession::sendLiteral(std::string_view text) {
+  tmux({"send-keys", "-l", "--", std::string(text)});
+}
 
 void TmuxSession::sendKeys(std::initializer_list<std::string_view> names) {
   std::vector<std::string> arguments = {"send-keys", "--"};
@@ -145,7 +177,9 @@ void TmuxSession::sendKeys(std::initializer_list<std::string_view> names) {
   tmux(arguments);
 }
 
-std::vector<std::string> TmuxSession::screen() { return splitLines(tmux({"capture-pane", "-p"})); }
+std::vector<std::string> TmuxSession::screen() {
+  return splitLines(tmux({"capture-pane", "-p"}));
+}
 
 std::vector<std::vector<TmuxCell>> TmuxSession::cells() {
   std::vector<std::vector<TmuxCell>> rows;
@@ -156,7 +190,8 @@ std::vector<std::vector<TmuxCell>> TmuxSession::cells() {
       if (line.compare(i, 2, "\x1b[") == 0) {
         std::size_t end = line.find_first_not_of("0123456789;:", i + 2);
         if (end == std::string::npos) break;
-        if (line[end] == 'm') applySgr(std::string_view(line).substr(i + 2, end - i - 2), foreground, background);
+        if (line[end] == 'm')
+          applySgr(std::string_view(line).substr(i + 2, end - i - 2), foreground, background);
         i = end + 1;
         continue;
       }
@@ -205,7 +240,8 @@ std::string TmuxSession::dump() {
 
 std::string TmuxSession::shellQuote(std::string_view word) {
   std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  for (char c : word)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
 

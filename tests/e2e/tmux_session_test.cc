@@ -34,7 +34,8 @@ TEST(TmuxSession, TypedTextAndNamedKeysReachTheProgram) {
 
 TEST(TmuxSession, PaneSeesItsOwnEnvironmentAndTerminalOnly) {
   setenv("KESTREL_E2E_OUTSIDE", "leaked", 1);
-  TmuxSession tmux(running("echo \"[$TERM][$LANG][$INSIDE][$KESTREL_E2E_OUTSIDE]\"; sleep 30", {"INSIDE=given"}));
+  TmuxSession tmux(running("echo \"[$TERM][$LANG][$INSIDE][$KESTREL_E2E_OUTSIDE]\"; sleep 30",
+                           {"INSIDE=given"}));
   unsetenv("KESTREL_E2E_OUTSIDE");
   ASSERT_TRUE(tmux.waitFor("]")) << tmux.dump();
   EXPECT_EQ(tmux.screen()[0], "[xterm-256color][C.UTF-8][given][]");
@@ -42,13 +43,18 @@ TEST(TmuxSession, PaneSeesItsOwnEnvironmentAndTerminalOnly) {
 
 TEST(TmuxSession, CellsCarryColoursAndQuotingKeepsWords) {
   std::string word = "it's a \"word\"";
-  TmuxSession tmux(running("printf '\\033[93;44mA\\033[0mB\\033[38;5;200;48;2;1;2;3mC\\033[0m '; printf '%s\\n' " +
-                           TmuxSession::shellQuote(word) + "; sleep 30"));
+  TmuxSession tmux(running(
+      "printf '\\033[93;44mA\\033[0mB\\033[38;5;200;48;2;1;2;3mC\\033[0m '; printf '%s\\n' " +
+      TmuxSession::shellQuote(word) + "; sleep 30"));
   ASSERT_TRUE(tmux.waitFor("word")) << tmux.dump();
   EXPECT_EQ(tmux.screen()[0], "ABC " + word);
   auto cells = tmux.cells();
   ASSERT_EQ(cells[0].size(), 80u);
-  struct Case { int column; const char* glyph; int foreground, background; };
+  struct Case {
+    int column;
+    const char* glyph;
+    int foreground, background;
+  };
   for (auto c : {Case{0, "A", 11, 4}, Case{1, "B", -1, -1}, Case{2, "C", 200, 0x1000000 + 0x010203},
                  Case{79, " ", -1, -1}}) {
     EXPECT_EQ(cells[0][c.column].glyph, c.glyph) << c.column;
