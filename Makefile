@@ -4,7 +4,7 @@ ASAN_BUILD := build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all edit test deps clean
+.PHONY: all edit test deps clean format format-check
 
 all: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN)
@@ -14,7 +14,7 @@ edit: all
 	./$(BUILD)/ksedit $(FILE)
 
 # Everything, warnings as errors, then the unit tests again under ASan and UBSan.
-test: deps
+test: deps format-check
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DKESTREL_WERROR=ON
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -22,6 +22,14 @@ test: deps
 	cmake --build $(ASAN_BUILD)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
+
+# The formatter decides layout: `make format` applies .clang-format, the test run checks it.
+SOURCES = $(shell git ls-files --cached --others --exclude-standard "*.cc" "*.h")
+format:
+	clang-format -i $(SOURCES)
+
+format-check: deps
+	@clang-format --dry-run -Werror $(SOURCES)
 
 deps:
 	@scripts/ensure-deps
