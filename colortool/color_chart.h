@@ -1,6 +1,6 @@
 // The colour chart: every text attribute value shown as its own number in its own colours.
 #pragma once
-#include "platform/text_console.h"
+#include "platform/pc/text_console.h"
 
 // Draws the chart and leaves the cursor below it in light grey; the exit code is 0.
 int runColorChart(pc::TextConsole& console);

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "colortool/color_chart.h"
-#include "platform/command_line.h"
-#include "platform/stream_console.h"
+#include "platform/pc/command_line.h"
+#include "platform/stream/stream_console.h"
 
 namespace {
 

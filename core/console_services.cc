@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/work_area.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace core {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/file_services.h"
 #include "core/install_area.h"
 #include "core/work_area.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace core {
 namespace {

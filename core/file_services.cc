@@ -5,7 +5,7 @@
 
 #include "core/console_services.h"
 #include "core/work_area.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace core {
 namespace {

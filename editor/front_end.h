@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/control_block.h"
-#include "platform/pc.h"
-#include "platform/text_console.h"
+#include "platform/pc/pc.h"
+#include "platform/pc/text_console.h"
 
 namespace editor {
 

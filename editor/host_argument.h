@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 
 namespace editor {
 

@@ -7,10 +7,10 @@
 #include "editor/front_end.h"
 #include "editor/host_argument.h"
 #include "editor/program_entry.h"
-#include "platform/command_line.h"
-#include "platform/pc.h"
-#include "platform/screen_console.h"
-#include "platform/terminal_backend.h"
+#include "platform/pc/command_line.h"
+#include "platform/pc/pc.h"
+#include "platform/pc/screen_console.h"
+#include "platform/terminal/terminal_backend.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "editor/front_end.h"
-#include "platform/text_console.h"
+#include "platform/pc/text_console.h"
 
 namespace editor {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "keytool/matrix.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 
 namespace keytool {
 

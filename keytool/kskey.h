@@ -3,9 +3,9 @@
 #pragma once
 #include <string_view>
 
-#include "platform/dos.h"
-#include "platform/random.h"
-#include "platform/text_console.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/random.h"
+#include "platform/pc/text_console.h"
 
 namespace keytool {
 

@@ -4,11 +4,11 @@
 #include <iostream>
 
 #include "keytool/kskey.h"
-#include "platform/clock.h"
-#include "platform/command_line.h"
-#include "platform/dos.h"
-#include "platform/random.h"
-#include "platform/stream_console.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/command_line.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/random.h"
+#include "platform/stream/stream_console.h"
 
 namespace {
 

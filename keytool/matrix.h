@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/random.h"
+#include "platform/pc/random.h"
 
 namespace keytool {
 

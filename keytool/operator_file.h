@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 
 namespace keytool {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 
 namespace keytool {
 

@@ -1,7 +1,7 @@
 // Callsign case and field padding.
 #include "keytool/text_utils.h"
 
-#include "platform/dos_names.h"
+#include "platform/pc/dos_names.h"
 
 namespace keytool {
 

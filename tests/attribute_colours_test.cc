@@ -1,5 +1,5 @@
 // PC attributes on terminals of each colour depth, and the colour pairs they take.
-#include "platform/attribute_colours.h"
+#include "platform/pc/attribute_colours.h"
 
 #include <gtest/gtest.h>
 

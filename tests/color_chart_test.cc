@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_backend.h"
-#include "platform/screen_console.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/pc/screen_console.h"
 
 namespace pc {
 namespace {

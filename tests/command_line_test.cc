@@ -1,6 +1,6 @@
 // The programs' command lines: --help and --version only as the first argument, a
 // leading -- that hands the next argument on as it is, and what the answers print.
-#include "platform/command_line.h"
+#include "platform/pc/command_line.h"
 
 #include <gtest/gtest.h>
 

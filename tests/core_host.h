@@ -12,7 +12,7 @@
 #include "core/command_loop.h"
 #include "core/core_entries.h"
 #include "core/work_area.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 
 namespace core {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/work_area.h"
-#include "platform/key_names.h"
+#include "platform/pc/key_names.h"
 #include "tests/core_host.h"
 
 namespace core {

@@ -1,6 +1,6 @@
 // DOS file services on a mounted directory: handles, reads and writes, read-only files
 // and directories, symbolic links, renames, kept permissions and a full disk.
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 
 #include <sched.h>
 #include <sys/mount.h>

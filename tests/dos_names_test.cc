@@ -1,6 +1,6 @@
 // DOS names on the mounted directory: found regardless of case, kept inside the drive,
 // and spelled for new files as the user spelled them or in lower case.
-#include "platform/dos_names.h"
+#include "platform/pc/dos_names.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "editor/front_end.h"
 #include "editor/program_entry.h"
-#include "platform/headless_backend.h"
-#include "platform/screen_console.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/pc/screen_console.h"
 #include "tests/temp_dir.h"
 
 namespace editor {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/cursor_commands.h"
-#include "platform/key_names.h"
+#include "platform/pc/key_names.h"
 #include "tests/core_host.h"
 
 namespace core {

@@ -1,9 +1,9 @@
 // The headless PC: programs pause when the script runs out, time is virtual.
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/screen_console.h"
+#include "platform/pc/screen_console.h"
 
 namespace pc {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_names.h"
+#include "platform/pc/key_names.h"
 
 namespace core {
 namespace {

@@ -1,9 +1,9 @@
 // Terminal bytes to PC key words: characters, escape sequences, Alt keys and the Esc delay.
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/key_names.h"
+#include "platform/pc/key_names.h"
 
 namespace pc {
 namespace {

@@ -1,10 +1,10 @@
 // The keyboard buffer, and keys written as text.
-#include "platform/keyboard_bios.h"
+#include "platform/pc/keyboard_bios.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_backend.h"
-#include "platform/key_names.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/pc/key_names.h"
 
 namespace pc {
 namespace {

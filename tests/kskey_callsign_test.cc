@@ -9,10 +9,10 @@
 #include <string>
 
 #include "keytool/kskey.h"
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/random.h"
-#include "platform/stream_console.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/random.h"
+#include "platform/stream/stream_console.h"
 #include "tests/temp_dir.h"
 
 namespace keytool {

@@ -1,10 +1,10 @@
 // The text a program leaves on its screen, and the video mode a terminal starts in.
-#include "platform/leftover_screen.h"
+#include "platform/terminal/leftover_screen.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/display_mode.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/pc/display_mode.h"
 
 namespace pc {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 namespace pc {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/attribute_colours.h"
-#include "platform/screen_writer.h"
+#include "platform/pc/attribute_colours.h"
+#include "platform/terminal/screen_writer.h"
 
 namespace pc {
 

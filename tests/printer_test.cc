@@ -1,6 +1,6 @@
 // The printer: a file or device appended to, a command piped into for each job,
 // the destination from the environment, and errors that never reach the program.
-#include "platform/printer.h"
+#include "platform/pc/printer.h"
 
 #include <fcntl.h>
 #include <unistd.h>

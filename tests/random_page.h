@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/screen_writer.h"
+#include "platform/terminal/screen_writer.h"
 
 namespace pc {
 

@@ -1,6 +1,6 @@
 // Uniform integers over a range: discarded draws that would bias the low values, and
 // the kernel's generator behind them.
-#include "platform/random.h"
+#include "platform/pc/random.h"
 
 #include <gtest/gtest.h>
 

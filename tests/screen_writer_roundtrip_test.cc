@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/screen_writer.h"
+#include "platform/pc/cp437.h"
+#include "platform/terminal/screen_writer.h"
 #include "tests/model_terminal.h"
 #include "tests/random_page.h"
 

@@ -1,6 +1,6 @@
 // The terminal writer: the exact bytes it sends for paints, edits inside a row, scrolls,
 // the status row, renditions and the cursor.
-#include "platform/screen_writer.h"
+#include "platform/terminal/screen_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The console on standard streams: attribute colours, terminal sequences, plain text
 // for pipes, and line input.
-#include "platform/stream_console.h"
+#include "platform/stream/stream_console.h"
 
 #include <gtest/gtest.h>
 

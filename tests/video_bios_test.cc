@@ -1,9 +1,9 @@
 // Screen memory and the BIOS video service: geometry, scrolling, writes, the status port.
-#include "platform/video_bios.h"
+#include "platform/pc/video_bios.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 
 namespace pc {
 namespace {

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/screen_writer.h"
+#include "platform/pc/cp437.h"
+#include "platform/terminal/screen_writer.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/model_terminal.h"
 #include "tests/random_page.h"

@@ -1,0 +1,280 @@
+// DOS file services on the host: handles, and files under drive C: opened, created,
+// renamed and deleted with DOS's view of read-only files and directories.
+#include "platform/pc/dos.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kStdin = 0, kStderr = 2, kAuxHandle = 3;
+constexpr uint16_t kFirstFileHandle = 5;
+constexpr uint16_t kHandleCount = 20;  // DOS's handle table, the standard devices included
+constexpr int kMaxLinkDepth = 40;
+
+uint16_t dosError(int error) {
+  switch (error) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EXDEV:
+      return kNotSameDevice;
+    default:
+      return kAccessDenied;
+  }
+}
+
+DosReply hostFailure() {
+  return DosReply::failure(dosError(errno));
+}
+
+std::optional<struct stat> statOf(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return status;
+}
+
+bool ownerMayWrite(const struct stat& status) {
+  return (status.st_mode & S_IWUSR) != 0;
+}
+
+bool directoryWritable(const fs::path& entry) {
+  auto status = statOf(entry.parent_path());
+  return status && ownerMayWrite(*status);
+}
+
+// Where a chain of symbolic links ends, whether or not a file is there. The same
+// name always gives the same path, which is what the vacated modes are kept under.
+fs::path followLinks(fs::path path) {
+  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) break;
+    fs::path target = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = path.parent_path() / target;
+  }
+  return path;
+}
+
+}  // namespace
+
+Dos::Dos(Clock& clock) : clock_(clock) {}
+
+Dos::~Dos() {
+  for (auto [handle, fd] : files_)
+    ::close(fd);
+}
+
+void Dos::mountC(fs::path hostDirectory) {
+  names_.mount(hostDirectory);
+}
+
+void Dos::preferSpelling(std::string hostName) {
+  names_.preferSpelling(hostName);
+}
+
+DosReply Dos::currentDirectory(uint8_t drive, std::string& directory) const {
+  if (drive != 0 && drive != currentDrive() + 1) return DosReply::failure(kInvalidDrive);
+  directory.clear();
+  return DosReply::success();
+}
+
+std::optional<fs::path> Dos::hostPath(std::string_view name) const {
+  return names_.hostPath(name);
+}
+
+std::optional<uint16_t> Dos::freeHandle() const {
+  for (uint16_t handle = kFirstFileHandle; handle < kHandleCount; ++handle)
+    if (!files_.contains(handle)) return handle;
+  return std::nullopt;
+}
+
+DosReply Dos::adopt(int fd) {
+  uint16_t handle = *freeHandle();
+  files_[handle] = fd;
+  return DosReply::success(handle);
+}
+
+int Dos::hostFd(uint16_t handle) const {
+  if (handle <= kStderr) return handle;
+  auto it = files_.find(handle);
+  return it == files_.end() ? -1 : it->second;
+}
+
+DosReply Dos::open(std::string_view name, OpenAccess access) {
+  int flags;
+  switch (access) {
+    case OpenAccess::Read:
+      flags = O_RDONLY;
+      break;
+    case OpenAccess::Write:
+      flags = O_WRONLY;
+      break;
+    case OpenAccess::ReadWrite:
+      flags = O_RDWR;
+      break;
+    default:
+      return DosReply::failure(kInvalidAccess);
+  }
+  auto path = hostPath(name);
+  if (!path) return DosReply::failure(kPathNotFound);
+  auto status = statOf(*path);
+  if (!status) return hostFailure();
+  if (S_ISDIR(status->st_mode)) return DosReply::failure(kAccessDenied);
+  if (access != OpenAccess::Read && !ownerMayWrite(*status))
+    return DosReply::failure(kAccessDenied);
+  if (!freeHandle()) return DosReply::failure(kTooManyOpenFiles);
+  int fd = ::open(path->c_str(), flags | O_CLOEXEC);
+  return fd < 0 ? hostFailure() : adopt(fd);
+}
+
+DosReply Dos::create(std::string_view name, Privacy privacy) {
+  auto path = hostPath(name);
+  if (!path) return DosReply::failure(kPathNotFound);
+  if (!freeHandle()) return DosReply::failure(kTooManyOpenFiles);
+  const fs::path file = followLinks(*path);
+
+  if (auto status = statOf(file)) {
+    if (S_ISDIR(status->st_mode) || !ownerMayWrite(*status))
+      return DosReply::failure(kAccessDenied);
+    int fd = ::open(file.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    return fd < 0 ? hostFailure() : adopt(fd);
+  }
+  if (errno != ENOENT) return hostFailure();
+  if (!statOf(file.parent_path())) return DosReply::failure(kPathNotFound);
+  if (!directoryWritable(file)) return DosReply::failure(kAccessDenied);
+
+  std::optional<mode_t> mode;  // set when the umask must not decide
+  if (auto vacated = vacatedModes_.find(file); vacated != vacatedModes_.end())
+    mode = vacated->second;
+  if (privacy == Privacy::OwnerOnly) mode = mode ? *mode & S_IRWXU : S_IRUSR | S_IWUSR;
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
+  if (fd < 0) return hostFailure();
+  if (mode) ::fchmod(fd, *mode);
+  vacatedModes_.erase(file);
+  return adopt(fd);
+}
+
+DosReply Dos::close(uint16_t handle) {
+  if (handle < kFirstFileHandle) return DosReply::success();  // the devices stay
+  auto it = files_.find(handle);
+  if (it == files_.end()) return DosReply::failure(kInvalidHandle);
+  int fd = it->second;
+  files_.erase(it);
+  return ::close(fd) == 0 ? DosReply::success() : hostFailure();
+}
+
+DosReply Dos::read(uint16_t handle, void* buffer, uint16_t count) {
+  if (handle == kAuxHandle || handle == kPrinterHandle) return DosReply::success(0);
+  int fd = hostFd(handle);
+  if (fd < 0) return DosReply::failure(kInvalidHandle);
+  auto* bytes = static_cast<char*>(buffer);
+  uint16_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(fd, bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return done > 0 ? DosReply::success(done) : hostFailure();
+    done = uint16_t(done + n);
+    if (n == 0 || handle == kStdin) break;  // the console gives a line at a time
+  }
+  return DosReply::success(done);
+}
+
+DosReply Dos::write(uint16_t handle, const void* buffer, uint16_t count) {
+  if (handle == kAuxHandle) return DosReply::success(count);
+  if (handle == kPrinterHandle) {
+    printer_.write(buffer, count);
+    return DosReply::success(count);
+  }
+  int fd = hostFd(handle);
+  if (fd < 0) return DosReply::failure(kInvalidHandle);
+  if (count == 0) {
+    if (handle < kFirstFileHandle) return DosReply::success(0);
+    off_t at = ::lseek(fd, 0, SEEK_CUR);
+    return at >= 0 && ::ftruncate(fd, at) == 0 ? DosReply::success(0) : hostFailure();
+  }
+  const auto* bytes = static_cast<const char*>(buffer);
+  uint16_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(fd, bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) {
+      done = uint16_t(done + n);
+      continue;
+    }
+    // A full disk, like any failure after some bytes went out, is a short count.
+    if (n == 0 || errno == ENOSPC || errno == EDQUOT || done > 0) break;
+    return hostFailure();
+  }
+  return DosReply::success(done);
+}
+
+DosReply Dos::remove(std::string_view name) {
+  auto path = hostPath(name);
+  if (!path) return DosReply::failure(kPathNotFound);
+  const fs::path file = followLinks(*path);
+  auto status = statOf(file);
+  if (!status) return hostFailure();
+  if (S_ISDIR(status->st_mode) || !ownerMayWrite(*status) || !directoryWritable(file))
+    return DosReply::failure(kAccessDenied);
+  return ::unlink(file.c_str()) == 0 ? DosReply::success() : hostFailure();
+}
+
+DosReply Dos::seek(uint16_t handle, int32_t offset, SeekFrom from, uint32_t* position) {
+  int whence;
+  switch (from) {
+    case SeekFrom::Start:
+      whence = SEEK_SET;
+      break;
+    case SeekFrom::Current:
+      whence = SEEK_CUR;
+      break;
+    case SeekFrom::End:
+      whence = SEEK_END;
+      break;
+    default:
+      return DosReply::failure(kInvalidFunction);
+  }
+  off_t at = 0;  // the devices stay at 0
+  if (handle >= kFirstFileHandle) {
+    auto it = files_.find(handle);
+    if (it == files_.end()) return DosReply::failure(kInvalidHandle);
+    at = ::lseek(it->second, offset, whence);
+    if (at < 0)
+      return DosReply::failure(errno == EINVAL ? uint16_t(kInvalidFunction) : dosError(errno));
+  }
+  if (position) *position = uint32_t(at);
+  return DosReply::success(uint16_t(at));
+}
+
+DosReply Dos::rename(std::string_view from, std::string_view to) {
+  auto fromPath = hostPath(from);
+  auto toPath = hostPath(to);
+  if (!fromPath || !toPath) return DosReply::failure(kPathNotFound);
+  const fs::path file = followLinks(*fromPath);
+  auto status = statOf(file);
+  if (!status) return hostFailure();
+  if (S_ISDIR(status->st_mode)) return DosReply::failure(kAccessDenied);
+  struct stat taken {};
+  if (::lstat(toPath->c_str(), &taken) == 0) return DosReply::failure(kAccessDenied);
+  if (!directoryWritable(file) || !directoryWritable(*toPath))
+    return DosReply::failure(kAccessDenied);
+  if (::rename(file.c_str(), toPath->c_str()) != 0) return hostFailure();
+  vacatedModes_[file] = status->st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+  vacatedModes_.erase(*toPath);
+  return DosReply::success();
+}
+
+}  // namespace pc

@@ -1,0 +1,107 @@
+// DOS services for the PC: file handles, names on drive C:, the printer and the clock.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/pc/clock.h"
+#include "platform/pc/dos_names.h"
+#include "platform/pc/printer.h"
+
+namespace pc {
+
+// DOS error codes, as a failing call returns them.
+enum DosError : uint16_t {
+  kInvalidFunction = 1,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kInvalidHandle = 6,
+  kInvalidAccess = 12,
+  kInvalidDrive = 15,
+  kNotSameDevice = 17,
+};
+
+// The reply of a DOS call: carry clear and a value, or carry set and an error code.
+struct DosReply {
+  bool carry = false;
+  uint16_t value = 0;  // a handle or a byte count; the error code when carry is set
+
+  bool ok() const { return !carry; }
+  static DosReply success(uint16_t value = 0) { return {false, value}; }
+  static DosReply failure(uint16_t error) { return {true, error}; }
+};
+
+enum class OpenAccess : uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
+enum class SeekFrom : uint8_t { Start = 0, Current = 1, End = 2 };
+
+// Who may read a file that create() brings into being: whoever the umask lets,
+// or its owner only (for secrets).
+enum class Privacy { Shared, OwnerOnly };
+
+// Handles 0 to 4 are the standard devices (input, output, error, auxiliary, printer),
+// so a file a program opens gets 5 or more.
+constexpr uint16_t kPrinterHandle = 4;
+
+class Dos {
+ public:
+  explicit Dos(Clock& clock);
+  ~Dos();  // closes every file still open
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  // Drive C: stands for this host directory; DOS's current directory on it is the root.
+  void mountC(std::filesystem::path hostDirectory);
+  const std::filesystem::path& hostRootC() const { return names_.root(); }
+  // A new host file whose DOS name is this name upper-cased takes this spelling
+  // instead of lower case (the spelling the user gave on the command line).
+  void preferSpelling(std::string hostName);
+
+  uint8_t currentDrive() const { return 2; }  // 19h: 0 = A:, 2 = C:
+  // 47h: drive 0 = the current one, 1 = A:, 3 = C:; the directory without leading
+  // backslash, empty for the root.
+  DosReply currentDirectory(uint8_t drive, std::string& directory) const;
+
+  // A file without its owner's write permission is read-only (for root too): it is
+  // not opened for writing, created over or deleted; a directory without it takes no
+  // new, removed or renamed entries. A symbolic link stands for its target: create,
+  // remove and rename act on the target, so the link survives a save.
+  DosReply create(std::string_view name, Privacy privacy = Privacy::Shared);  // 3Ch
+  DosReply open(std::string_view name, OpenAccess access);                    // 3Dh
+  DosReply close(uint16_t handle);                                            // 3Eh
+  DosReply read(uint16_t handle, void* buffer, uint16_t count);               // 3Fh
+  // 40h: a full disk gives a short count, not an error; a count of 0 cuts the
+  // file at the handle's position.
+  DosReply write(uint16_t handle, const void* buffer, uint16_t count);
+  DosReply remove(std::string_view name);                                             // 41h
+  DosReply seek(uint16_t handle, int32_t offset, SeekFrom from, uint32_t* position);  // 42h
+  DosReply rename(std::string_view from, std::string_view to);                        // 56h
+  TimeOfDay timeOfDay() { return clock_.timeOfDay(); }                                // 2Ch
+
+  // The host path a DOS name stands for (a final symbolic link not resolved), also
+  // for a file yet to be created; nothing when the name is not on a mounted drive,
+  // a directory on the way is missing or the name holds a character DOS refuses.
+  std::optional<std::filesystem::path> hostPath(std::string_view name) const;
+
+  Printer& printer() { return printer_; }
+
+ private:
+  std::optional<uint16_t> freeHandle() const;
+  DosReply adopt(int fd);             // gives an open host file a handle
+  int hostFd(uint16_t handle) const;  // -1 for none and for the devices without one
+
+  Clock& clock_;
+  Printer printer_;
+  DosNames names_;
+  std::map<uint16_t, int> files_;  // handle -> host file descriptor
+  // Permission bits of files renamed away, so a file created anew under the same
+  // host path keeps them (a save renames the file to its backup and re-creates it).
+  std::map<std::filesystem::path, unsigned> vacatedModes_;
+};
+
+}  // namespace pc

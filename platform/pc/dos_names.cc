@@ -1,0 +1,109 @@
+// Maps DOS names onto the mounted host directory, one component at a time.
+#include "platform/pc/dos_names.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+
+char upperByte(char c) {
+  return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+char lowerByte(char c) {
+  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Control characters and the punctuation DOS refuses; "/" among them, so a host
+// subdirectory cannot be reached by it.
+bool validComponent(std::string_view component) {
+  constexpr std::string_view kRefused = "\"*+,/:;<=>?[]|";
+  return std::none_of(component.begin(), component.end(), [&](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || kRefused.find(c) != std::string_view::npos;
+  });
+}
+
+bool isDirectory(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+// The entry of a host directory that a DOS name component stands for.
+std::optional<std::string> findEntry(const fs::path& directory, std::string_view component) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(directory / component, ec))) return std::string(component);
+  const std::string wanted = dosUpper(component);
+  std::optional<std::string> found;  // the smallest of several, so the choice is stable
+  for (const auto& entry : fs::directory_iterator(directory, ec)) {
+    std::string name = entry.path().filename().string();
+    if (dosUpper(name) == wanted && (!found || name < *found)) found = std::move(name);
+  }
+  return found;
+}
+
+}  // namespace
+
+std::string dosUpper(std::string_view text) {
+  std::string upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(), upperByte);
+  return upper;
+}
+
+void DosNames::mount(const fs::path& hostDirectory) {
+  root_ = fs::absolute(hostDirectory).lexically_normal();
+  if (!root_.has_filename() && root_.has_relative_path()) root_ = root_.parent_path();
+}
+
+void DosNames::preferSpelling(std::string_view hostName) {
+  auto slash = hostName.find_last_of("/\\");
+  if (slash != std::string_view::npos) hostName.remove_prefix(slash + 1);
+  if (!hostName.empty()) spellings_[dosUpper(hostName)] = std::string(hostName);
+}
+
+std::string DosNames::newSpelling(std::string_view component) const {
+  if (auto it = spellings_.find(dosUpper(component)); it != spellings_.end()) return it->second;
+  std::string lower(component);
+  std::transform(lower.begin(), lower.end(), lower.begin(), lowerByte);
+  return lower;
+}
+
+std::optional<fs::path> DosNames::hostPath(std::string_view name) const {
+  if (root_.empty()) return std::nullopt;
+  if (name.size() >= 2 && name[1] == ':') {
+    if (upperByte(name[0]) != 'C') return std::nullopt;
+    name.remove_prefix(2);
+  }
+  std::vector<std::string_view> components;
+  for (std::size_t start = 0;;) {
+    auto end = name.find('\\', start);
+    components.push_back(name.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+
+  fs::path host = root_;
+  std::size_t depth = 0;  // components below the root, which ".." never climbs above
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    std::string_view component = components[i];
+    if (component.empty() || component == ".") continue;
+    if (!validComponent(component) || !isDirectory(host)) return std::nullopt;
+    if (component == "..") {
+      if (depth > 0) {
+        host = host.parent_path();
+        --depth;
+      }
+      continue;
+    }
+    if (component.back() == '.' && component.find('.') == component.size() - 1)
+      component.remove_suffix(1);
+    auto entry = findEntry(host, component);
+    if (!entry && i + 1 != components.size()) return std::nullopt;
+    host /= entry ? *entry : newSpelling(component);
+    ++depth;
+  }
+  return host;
+}
+
+}  // namespace pc

@@ -1,0 +1,35 @@
+// The BIOS keyboard service: a buffer of key words that the backend fills.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "platform/pc/key_word.h"
+
+namespace pc {
+
+class Backend;
+
+class KeyboardBios {
+ public:
+  explicit KeyboardBios(Backend& backend) : backend_(backend) {}
+
+  KeyWord read();                   // takes the next key, waiting for one
+  void wait();                      // waits until a key is in the buffer, leaving it there
+  std::optional<KeyWord> status();  // the next key, left in the buffer
+  // The shift-state byte. A terminal does not report the lock keys, so their bits stay 0.
+  uint8_t shiftFlags() const { return 0; }
+
+  void type(KeyWord key) { buffer_.push_back(key); }  // the backend's side
+  // Run each time the machine is about to wait for a key: work the user started is over.
+  void onIdle(std::function<void()> idle) { idle_ = std::move(idle); }
+  bool empty() const { return buffer_.empty(); }
+
+ private:
+  Backend& backend_;
+  std::deque<KeyWord> buffer_;  // unbounded: keys typed ahead are never lost
+  std::function<void()> idle_;
+};
+
+}  // namespace pc

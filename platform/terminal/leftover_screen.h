@@ -1,0 +1,14 @@
+// What a program leaves on its screen, as text to print once the display is given back.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/pc/screen_memory.h"
+
+namespace pc {
+
+// The rows of the mode's screen from the top down to the last one that is not blank, as
+// UTF-8 lines with their trailing blanks cut; empty when the whole screen is blank.
+std::string leftoverText(const ScreenMemory& screen, uint8_t mode);
+
+}  // namespace pc

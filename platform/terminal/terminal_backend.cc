@@ -1,0 +1,147 @@
+#include "platform/terminal/terminal_backend.h"
+
+// The curses function-like macros (move, erase, ...) would clash with C++ names.
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/pc/attribute_colours.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/display_mode.h"
+#include "platform/pc/pc.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/leftover_screen.h"
+#include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/terminal_session.h"
+#include "platform/terminal/terminal_terminfo.h"
+
+namespace pc {
+namespace {
+
+// During long work the screen is shown this often at most, so drawing keeps up with
+// the work without holding it up.
+constexpr uint64_t kShowIntervalMs = 33;
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend() {
+    auto probe = probeTerminal();
+    depth_ = colourDepthOf(probe.colours, std::getenv("NO_COLOR"));
+    startupMode_ = startupModeFor(probe.width, depth_ != ColourDepth::None);
+  }
+  ~TerminalBackend() override { detach(); }
+
+  void attach(Pc& pc) override {
+    pc_ = &pc;
+    session_ = std::make_unique<TerminalSession>(depth_ != ColourDepth::None, [this] {
+      return leftoverText(pc_->screen, pc_->video.mode());
+    });
+    screen_ = std::make_unique<TerminalScreen>(depth_);
+    lastShownMs_ = clock_.milliseconds();
+  }
+
+  void detach() override {
+    screen_.reset();
+    session_.reset();
+    pc_ = nullptr;
+  }
+
+  uint8_t startupMode() const override { return startupMode_; }
+
+  void waitForKey() override {
+    show();
+    while (pc_->keyboard.empty()) {
+      int timeout = -1;
+      if (auto deadline = decoder_.deadline()) {
+        uint64_t now = clock_.milliseconds();
+        timeout = *deadline > now ? int(*deadline - now) : 0;
+      }
+      receive(timeout);
+    }
+    lastShownMs_ = clock_.milliseconds();
+  }
+
+  void pollKeys() override {
+    receive(0);
+    if (clock_.milliseconds() - lastShownMs_ >= kShowIntervalMs) show();
+  }
+
+  void sleep(uint32_t ms) override {
+    show();
+    clock_.sleep(ms);
+  }
+
+  void bell() override {
+    if (session_) beep();
+  }
+
+  Clock& clock() override { return clock_; }
+
+ private:
+  void show() {
+    screen_->show(*pc_);
+    lastShownMs_ = clock_.milliseconds();
+  }
+
+  // Takes what the terminal has sent, waiting up to timeoutMs for it (-1: no limit),
+  // and hands the keys it completes to the keyboard.
+  void receive(int timeoutMs) {
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {session_->resizeSignal(), POLLIN, 0}};
+    if (poll(watched, 2, timeoutMs) > 0) {
+      if (watched[1].revents & POLLIN) {
+        session_->takeNewSize();
+        screen_->invalidate();
+        show();
+      }
+      if (watched[0].revents) readInput();
+    }
+    type(decoder_.expire(clock_.milliseconds()));
+  }
+
+  // Everything waiting, so that a sequence is never timed out with its rest unread.
+  void readInput() {
+    char bytes[512];
+    for (;;) {
+      ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) hangUp();
+      type(decoder_.feed({bytes, std::size_t(got)}, clock_.milliseconds()));
+      pollfd more = {STDIN_FILENO, POLLIN, 0};
+      if (std::size_t(got) < sizeof bytes || poll(&more, 1, 0) <= 0) return;
+    }
+  }
+
+  // The terminal is gone: the program ends as it does when the line hangs up.
+  [[noreturn]] void hangUp() {
+    std::raise(SIGHUP);
+    throw std::runtime_error("the terminal has gone");
+  }
+
+  void type(const std::vector<KeyWord>& keys) {
+    for (KeyWord key : keys)
+      pc_->keyboard.type(key);
+  }
+
+  RealClock clock_;
+  ColourDepth depth_;
+  uint8_t startupMode_;
+  Pc* pc_ = nullptr;
+  std::unique_ptr<TerminalSession> session_;
+  std::unique_ptr<TerminalScreen> screen_;
+  KeyDecoder decoder_;
+  uint64_t lastShownMs_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeTerminalBackend() {
+  return std::make_unique<TerminalBackend>();
+}
+
+}  // namespace pc

@@ -1,0 +1,61 @@
+#include "platform/terminal/terminal_screen.h"
+
+// The curses function-like macros (move, erase, ...) would clash with C++ names.
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/terminal/terminal_terminfo.h"
+
+namespace pc {
+namespace {
+
+TerminalTraits traitsOfTerminal() {
+  TerminalTraits traits;
+  traits.backColourErase = hasBackColourErase();
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) == 0)
+    traits.lineFeedKeepsColumn = !((modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR));
+  return traits;
+}
+
+}  // namespace
+
+TerminalScreen::TerminalScreen(ColourDepth depth)
+    : depth_(depth), writer_(traitsOfTerminal(), LINES, COLS) {
+  // Curses holds back the alternate screen and its other setup until a refresh; this
+  // one, of an empty screen, is its last.
+  refresh();
+}
+
+void TerminalScreen::invalidate() {
+  writer_.resize(LINES, COLS);
+}
+
+void TerminalScreen::show(Pc& pc) {
+  uint8_t mode = pc.video.mode();
+  auto g = TextGeometry::of(mode);
+  PageView page{g,
+                pc.screen.adapter(g.segment),
+                mode == 7 ? ColourDepth::None : depth_,  // the monochrome adapter's attributes
+                pc.video.cursorRow(),
+                pc.video.cursorColumn(),
+                true,
+                pc.video.takeScrolls()};
+  send(writer_.present(page));
+}
+
+void TerminalScreen::send(const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t written = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // a terminal gone is noticed on input
+    sent += std::size_t(written);
+  }
+}
+
+}  // namespace pc
