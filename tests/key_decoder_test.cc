@@ -115,56 +115,118 @@ TEST(KeyDecoder, SequencesGiveTheirKeys) {
   }
 }
 
-TEST(KeyDecoder, SequencesSplitByteByByteGiveTheSameKeys) {
-  for (const auto& c : kCases) {
-    KeyDecoder decoder;
-    std::vector<KeyWord> keys;
-    for (std::size_t i = 0; i < c.bytes.size(); ++i)
-      for (KeyWord k : decoder.feed(c.bytes.substr(i, 1), i))
-        keys.push_back(k);
-    EXPECT_EQ(namesOf(keys), expected(c.keys)) << printable(c.bytes);
+// Bytes as they reach the decoder: each read with the moment it came.
+struct Read {
+  std::string_view bytes;
+  uint64_t atMs;
+};
+
+// Runs the reads as the terminal backend does: it wakes at the decoder's deadline when
+// no read comes first. With busy set it does not, as when the editor is working and
+// only reads again later.
+std::string decode(const std::vector<Read>& reads, bool busy = false) {
+  KeyDecoder decoder;
+  std::vector<KeyWord> keys;
+  auto take = [&keys](const std::vector<KeyWord>& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+  };
+  for (const Read& r : reads) {
+    if (auto deadline = decoder.deadline(); !busy && deadline && *deadline <= r.atMs)
+      take(decoder.expire(*deadline));
+    take(decoder.feed(r.bytes, r.atMs));
+  }
+  if (auto deadline = decoder.deadline()) take(decoder.expire(*deadline));
+  EXPECT_FALSE(decoder.deadline()) << "bytes left over";
+  return namesOf(keys);
+}
+
+// The longest gap allowed after a byte: an Esc's next byte comes within the Alt delay,
+// any other within the sequence delay.
+uint64_t longestGapAfter(char byte) {
+  return byte == '\x1b' ? KeyDecoder::kAltDelayMs : KeyDecoder::kSequenceDelayMs;
+}
+
+TEST(KeyDecoder, SequencesSplitAtEveryByteGiveTheSameKeys) {
+  for (const auto& c : kCases)
+    for (bool slowest : {false, true}) {
+      std::vector<Read> reads;
+      uint64_t at = 1000;
+      for (std::size_t i = 0; i < c.bytes.size(); ++i) {
+        reads.push_back({c.bytes.substr(i, 1), at});
+        if (slowest) at += longestGapAfter(c.bytes[i]);
+      }
+      EXPECT_EQ(decode(reads), expected(c.keys))
+          << printable(c.bytes) << (slowest ? " with the longest gaps" : " at once");
+    }
+}
+
+TEST(KeyDecoder, SequencesCutAtEachPointGiveTheSameKeys) {
+  for (const auto& c : kCases)
+    for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      uint64_t gap = longestGapAfter(c.bytes[cut - 1]);
+      EXPECT_EQ(decode({{c.bytes.substr(0, cut), 0}, {c.bytes.substr(cut), gap}}), expected(c.keys))
+          << printable(c.bytes) << " cut after " << cut;
+    }
+}
+
+// What an Esc and the bytes after it give, by the gap between them.
+TEST(KeyDecoder, EscTimingDecidesBetweenEscAndAltKeys) {
+  constexpr uint64_t kAlt = KeyDecoder::kAltDelayMs, kSeq = KeyDecoder::kSequenceDelayMs;
+  struct Timing {
+    std::vector<Read> reads;
+    std::string_view keys;
+  };
+  const Timing cases[] = {
+      // the same read, or within the Alt delay: an Alt key or a sequence
+      {{{"\x1bx", 0}}, "<Alt-X>"},
+      {{{"\x1b", 0}, {"x", 0}}, "<Alt-X>"},
+      {{{"\x1b", 0}, {"x", kAlt}}, "<Alt-X>"},
+      {{{"\x1b", 0}, {"[A", kAlt}}, "<Up>"},
+      {{{"\x1b", 0}, {"O", kAlt}, {"P", kAlt + kSeq}}, "<F1>"},
+      // later: the Esc key, then the bytes as keys of their own
+      {{{"\x1b", 0}, {"x", kAlt + 1}}, "<Esc>x"},
+      {{{"\x1b", 0}, {"x", 10}}, "<Esc>x"},
+      {{{"\x1b", 0}, {"x", 30}}, "<Esc>x"},
+      {{{"\x1b", 0}, {"[A", kAlt + 1}}, "<Esc>[A"},
+      {{{"\x1b", 0}, {"O", kAlt + 1}}, "<Esc>O"},
+      {{{"\x1b", 0}, {"\x1b", 20}, {"x", 21}}, "<Esc><Alt-X>"},
+      {{{"\x1b", 0}, {"\x1b", 20}, {"x", 40}}, "<Esc><Esc>x"},
+      // a begun sequence waits for its rest, from each byte to the next
+      {{{"\x1b[", 0}, {"1;5", kSeq}, {"D", 2 * kSeq}}, "<C-Left>"},
+      {{{"\x1b[", 0}, {"A", kSeq + 1}}, "A"},
+      {{{"\x1bO", 0}, {"P", kSeq + 1}}, "<Alt-O>P"},
+      {{{"\xe2\x82", 0}, {"\xac", kSeq + 1}}, ""},
+  };
+  for (const auto& c : cases) {
+    std::string reads;
+    for (const Read& r : c.reads)
+      reads += printable(r.bytes) + "@" + std::to_string(r.atMs) + " ";
+    EXPECT_EQ(decode(c.reads), expected(c.keys)) << reads;
+    EXPECT_EQ(decode(c.reads, true), expected(c.keys)) << reads << "read late";
   }
 }
 
-TEST(KeyDecoder, LoneEscIsTheEscKeyOnceTheDelayHasPassed) {
-  KeyDecoder decoder;
-  EXPECT_TRUE(decoder.feed("\x1b", 1000).empty());
-  ASSERT_TRUE(decoder.deadline());
-  EXPECT_EQ(*decoder.deadline(), 1000 + KeyDecoder::kEscapeDelayMs);
-  EXPECT_TRUE(decoder.expire(1000 + KeyDecoder::kEscapeDelayMs - 1).empty());
-  EXPECT_EQ(decoder.expire(1000 + KeyDecoder::kEscapeDelayMs), parseKeys("<Esc>"));
-  EXPECT_FALSE(decoder.deadline());
-  EXPECT_EQ(decoder.feed("x", 2000), parseKeys("x")) << "after the Esc key, x is no Alt key";
-}
-
-TEST(KeyDecoder, EscFollowedInTimeStartsASequence) {
-  KeyDecoder decoder;
-  EXPECT_TRUE(decoder.feed("\x1b", 1000).empty());
-  EXPECT_TRUE(decoder.expire(1010).empty());
-  EXPECT_EQ(decoder.feed("x", 1020), parseKeys("<Alt-X>"));
-  EXPECT_TRUE(decoder.feed("\x1b[", 1030).empty());
-  EXPECT_EQ(*decoder.deadline(), 1030 + KeyDecoder::kEscapeDelayMs)
-      << "each byte restarts the delay";
-  EXPECT_EQ(decoder.feed("1;5D", 1060), parseKeys("<C-Left>"));
-}
-
-TEST(KeyDecoder, TimedOutSequences) {
-  struct TimeOut {
+TEST(KeyDecoder, HeldBackBytesAreDecidedAtTheirDeadline) {
+  struct Held {
     std::string_view bytes, keys;
+    uint64_t delay;
   };
-  const TimeOut cases[] = {
-      {"\x1bO", "<Alt-O>"},  // Alt with a capital O cannot be told apart any other way
-      {"\x1b[", ""},
-      {"\x1b[1;5", ""},
-      {"\xe2\x82", ""},
+  const Held cases[] = {
+      {"\x1b", "<Esc>", KeyDecoder::kAltDelayMs},
+      {"\x1bO", "<Alt-O>", KeyDecoder::kSequenceDelayMs},  // no other way to tell Alt-O
+      {"\x1b[", "", KeyDecoder::kSequenceDelayMs},
+      {"\x1b[1;5", "", KeyDecoder::kSequenceDelayMs},
+      {"\xe2\x82", "", KeyDecoder::kSequenceDelayMs},
   };
   for (const auto& c : cases) {
     KeyDecoder decoder;
-    EXPECT_TRUE(decoder.feed(c.bytes, 0).empty()) << printable(c.bytes);
-    EXPECT_EQ(namesOf(decoder.expire(KeyDecoder::kEscapeDelayMs)), expected(c.keys))
-        << printable(c.bytes);
-    EXPECT_EQ(decoder.feed("A", 100), parseKeys("A"))
-        << printable(c.bytes) << ": not held back any more";
+    EXPECT_TRUE(decoder.feed(c.bytes, 1000).empty()) << printable(c.bytes);
+    ASSERT_TRUE(decoder.deadline()) << printable(c.bytes);
+    EXPECT_EQ(*decoder.deadline(), 1000 + c.delay + 1) << printable(c.bytes);
+    EXPECT_TRUE(decoder.expire(1000 + c.delay).empty()) << printable(c.bytes);
+    EXPECT_EQ(namesOf(decoder.expire(1000 + c.delay + 1)), expected(c.keys)) << printable(c.bytes);
+    EXPECT_FALSE(decoder.deadline()) << printable(c.bytes);
+    EXPECT_EQ(decoder.feed("A", 2000), parseKeys("A")) << printable(c.bytes) << ": not held back";
   }
 }
 

@@ -287,7 +287,7 @@ Step decodeFront(std::string_view bytes) {
 }  // namespace
 
 std::vector<KeyWord> KeyDecoder::feed(std::string_view bytes, uint64_t nowMs) {
-  std::vector<KeyWord> keys;
+  std::vector<KeyWord> keys = expire(nowMs);
   if (bytes.empty()) return keys;
   pending_ += bytes;
   lastByteMs_ = nowMs;
@@ -304,7 +304,7 @@ std::vector<KeyWord> KeyDecoder::feed(std::string_view bytes, uint64_t nowMs) {
 
 std::vector<KeyWord> KeyDecoder::expire(uint64_t nowMs) {
   std::vector<KeyWord> keys;
-  if (pending_.empty() || nowMs < lastByteMs_ + kEscapeDelayMs) return keys;
+  if (pending_.empty() || nowMs < *deadline()) return keys;
   if (pending_ == "\x1b") keys.push_back(KeyWord::ascii(kEsc));
   if (pending_ == "\x1bO") keys.push_back(*namedKey("Alt-O"));
   pending_.clear();
@@ -313,7 +313,8 @@ std::vector<KeyWord> KeyDecoder::expire(uint64_t nowMs) {
 
 std::optional<uint64_t> KeyDecoder::deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return lastByteMs_ + kEscapeDelayMs;
+  uint64_t delay = pending_ == "\x1b" ? kAltDelayMs : kSequenceDelayMs;
+  return lastByteMs_ + delay + 1;
 }
 
 }  // namespace pc
