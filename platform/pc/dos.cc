@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "platform/pc/host_files.h"
+
 namespace pc {
 namespace {
 
@@ -136,7 +138,7 @@ DosReply Dos::open(std::string_view name, OpenAccess access) {
   if (access != OpenAccess::Read && !ownerMayWrite(*status))
     return DosReply::failure(kAccessDenied);
   if (!freeHandle()) return DosReply::failure(kTooManyOpenFiles);
-  int fd = ::open(path->c_str(), flags | O_CLOEXEC);
+  int fd = host::open(path->c_str(), flags | O_CLOEXEC);
   return fd < 0 ? hostFailure() : adopt(fd);
 }
 
@@ -149,7 +151,7 @@ DosReply Dos::create(std::string_view name, Privacy privacy) {
   if (auto status = statOf(file)) {
     if (S_ISDIR(status->st_mode) || !ownerMayWrite(*status))
       return DosReply::failure(kAccessDenied);
-    int fd = ::open(file.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    int fd = host::open(file.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
     return fd < 0 ? hostFailure() : adopt(fd);
   }
   if (errno != ENOENT) return hostFailure();
@@ -160,7 +162,7 @@ DosReply Dos::create(std::string_view name, Privacy privacy) {
   if (auto vacated = vacatedModes_.find(file); vacated != vacatedModes_.end())
     mode = vacated->second;
   if (privacy == Privacy::OwnerOnly) mode = mode ? *mode & S_IRWXU : S_IRUSR | S_IWUSR;
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
+  int fd = host::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
   if (fd < 0) return hostFailure();
   if (mode) ::fchmod(fd, *mode);
   vacatedModes_.erase(file);
@@ -173,7 +175,7 @@ DosReply Dos::close(uint16_t handle) {
   if (it == files_.end()) return DosReply::failure(kInvalidHandle);
   int fd = it->second;
   files_.erase(it);
-  return ::close(fd) == 0 ? DosReply::success() : hostFailure();
+  return host::close(fd) == 0 ? DosReply::success() : hostFailure();
 }
 
 DosReply Dos::read(uint16_t handle, void* buffer, uint16_t count) {
@@ -208,7 +210,7 @@ DosReply Dos::write(uint16_t handle, const void* buffer, uint16_t count) {
   const auto* bytes = static_cast<const char*>(buffer);
   uint16_t done = 0;
   while (done < count) {
-    ssize_t n = ::write(fd, bytes + done, count - done);
+    ssize_t n = host::write(fd, bytes + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n > 0) {
       done = uint16_t(done + n);
@@ -229,7 +231,7 @@ DosReply Dos::remove(std::string_view name) {
   if (!status) return hostFailure();
   if (S_ISDIR(status->st_mode) || !ownerMayWrite(*status) || !directoryWritable(file))
     return DosReply::failure(kAccessDenied);
-  return ::unlink(file.c_str()) == 0 ? DosReply::success() : hostFailure();
+  return host::unlink(file.c_str()) == 0 ? DosReply::success() : hostFailure();
 }
 
 DosReply Dos::seek(uint16_t handle, int32_t offset, SeekFrom from, uint32_t* position) {
@@ -271,7 +273,7 @@ DosReply Dos::rename(std::string_view from, std::string_view to) {
   if (::lstat(toPath->c_str(), &taken) == 0) return DosReply::failure(kAccessDenied);
   if (!directoryWritable(file) || !directoryWritable(*toPath))
     return DosReply::failure(kAccessDenied);
-  if (::rename(file.c_str(), toPath->c_str()) != 0) return hostFailure();
+  if (host::rename(file.c_str(), toPath->c_str()) != 0) return hostFailure();
   vacatedModes_[file] = status->st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
   vacatedModes_.erase(*toPath);
   return DosReply::success();

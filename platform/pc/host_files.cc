@@ -1,0 +1,85 @@
+// The host's file calls, each first asking the fault plan whether it is to fail.
+#include "platform/pc/host_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace pc::host {
+namespace {
+
+struct Fault {
+  bool armed = false;
+  Call call = Call::Open;
+  int remaining = 0;
+  int error = 0;
+  bool shortWrite = false;
+};
+Fault fault;
+
+// True when this call is the one to fail; errno is set then.
+bool fails(Call call) {
+  if (!fault.armed || fault.call != call || --fault.remaining > 0) return false;
+  fault.armed = false;
+  errno = fault.error;
+  return true;
+}
+
+}  // namespace
+
+void injectFault(Call call, int count, int error, bool shortWrite) {
+  fault = {true, call, count, error, shortWrite};
+}
+
+void clearFaults() {
+  fault = {};
+}
+
+int open(const char* path, int flags, mode_t mode) {
+  if (fails((flags & O_CREAT) ? Call::Create : Call::Open)) return -1;
+  return ::open(path, flags, mode);
+}
+
+ssize_t write(int fd, const void* bytes, std::size_t count) {
+  bool shortWrite = fault.shortWrite;
+  if (fails(Call::Write)) {
+    if (!shortWrite || count < 2) return -1;
+    return ::write(fd, bytes, count / 2);
+  }
+  return ::write(fd, bytes, count);
+}
+
+int fsync(int fd) {
+  return fails(Call::Fsync) ? -1 : ::fsync(fd);
+}
+
+int close(int fd) {
+  // A failing close still lets the descriptor go, as the host's does.
+  if (fails(Call::Close)) {
+    int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return ::close(fd);
+}
+
+int rename(const char* from, const char* to) {
+  return fails(Call::Rename) ? -1 : ::rename(from, to);
+}
+
+int link(const char* from, const char* to) {
+  return fails(Call::Link) ? -1 : ::link(from, to);
+}
+
+int unlink(const char* path) {
+  return fails(Call::Unlink) ? -1 : ::unlink(path);
+}
+
+int fchown(int fd, uid_t owner, gid_t group) {
+  return fails(Call::Fchown) ? -1 : ::fchown(fd, owner, group);
+}
+
+}  // namespace pc::host

@@ -1,0 +1,28 @@
+// The host's file calls as the PC's file services make them, with a seam that lets a
+// test make the n-th call of a kind fail with a chosen error, or write short.
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace pc::host {
+
+enum class Call { Create, Open, Write, Fsync, Close, Rename, Link, Unlink, Fchown };
+
+// The next calls of this kind succeed count-1 times; the count-th fails with error,
+// or, for a write given shortWrite, takes only half its bytes (at least one less).
+// One fault at a time; it fires once.
+void injectFault(Call call, int count, int error, bool shortWrite = false);
+void clearFaults();
+
+// ::open with O_CREAT counts as a create, any other as an open.
+int open(const char* path, int flags, mode_t mode = 0);
+ssize_t write(int fd, const void* bytes, std::size_t count);
+int fsync(int fd);
+int close(int fd);
+int rename(const char* from, const char* to);
+int link(const char* from, const char* to);
+int unlink(const char* path);
+int fchown(int fd, uid_t owner, gid_t group);
+
+}  // namespace pc::host
