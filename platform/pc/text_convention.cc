@@ -1,0 +1,123 @@
+// Encoding a text for its convention and decoding it again, and telling a file's
+// convention from its bytes.
+#include "platform/pc/text_convention.h"
+
+#include "platform/pc/cp437.h"
+
+namespace pc {
+namespace {
+
+constexpr uint8_t kCr = 0x0D, kLf = 0x0A, kEof = 0x1A;
+constexpr std::size_t kEndScan = 512;
+
+// The character of the UTF-8 sequence at bytes[at], its bytes consumed; nothing for a
+// sequence that is cut short, overlong, a surrogate or beyond U+10FFFF.
+std::optional<char32_t> nextUtf8(std::string_view bytes, std::size_t& at) {
+  auto byte = [&](std::size_t i) { return uint8_t(bytes[i]); };
+  uint8_t lead = byte(at);
+  int length;
+  char32_t c;
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, c = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, c = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (bytes.size() - at < std::size_t(length)) return std::nullopt;
+  for (int i = 1; i < length; ++i) {
+    uint8_t next = byte(at + i);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
+  at += std::size_t(length);
+  return c;
+}
+
+}  // namespace
+
+std::size_t EndOfText(std::string_view file) {
+  std::size_t from = file.size() >= kEndScan ? file.size() - kEndScan : 0;
+  std::size_t eof = file.find(char(kEof), from);
+  return eof == std::string_view::npos ? file.size() : eof;
+}
+
+bool IsDosText(std::string_view file) {
+  return file.find(char(kCr)) != std::string_view::npos || EndOfText(file) != file.size();
+}
+
+void TextEncoder::put(uint8_t byte, std::string& out) {
+  if (heldCr_) {
+    heldCr_ = false;
+    if (byte == kLf) {
+      out += char(kLf);
+      return;
+    }
+    out += char(kCr);
+  }
+  if (byte == kCr && convention_.lineEnds == LineEnds::Unix) {
+    heldCr_ = true;
+  } else if (byte >= 0x80 && convention_.characters == Characters::Utf8) {
+    appendUtf8(out, cp437ToUnicode(byte));
+  } else {
+    out += char(byte);
+  }
+}
+
+void TextEncoder::finish(std::string& out) {
+  if (heldCr_) out += char(kCr);
+  heldCr_ = false;
+}
+
+std::string EncodeText(std::string_view text, TextConvention convention) {
+  std::string out;
+  out.reserve(text.size());
+  TextEncoder encoder(convention);
+  for (char c : text)
+    encoder.put(uint8_t(c), out);
+  encoder.finish(out);
+  return out;
+}
+
+std::optional<std::string> DecodeText(std::string_view bytes, TextConvention convention) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 16);
+  const bool unix = convention.lineEnds == LineEnds::Unix;
+  const bool utf8 = convention.characters == Characters::Utf8;
+  for (std::size_t at = 0; at < bytes.size();) {
+    uint8_t byte = uint8_t(bytes[at]);
+    if (byte == kLf && unix) {
+      text += "\r\n";
+      ++at;
+    } else if (byte >= 0x80 && utf8) {
+      auto character = nextUtf8(bytes, at);
+      if (!character) return std::nullopt;
+      auto code = unicodeToCp437(*character);
+      if (!code || *code < 0x80) return std::nullopt;
+      text += char(*code);
+    } else {
+      text += char(byte);
+      ++at;
+    }
+  }
+  return text;
+}
+
+ReadResult ReadText(std::string_view file, bool utf8Wanted) {
+  if (IsDosText(file)) return {kDosText, std::string(file)};
+  if (utf8Wanted) {
+    auto text = DecodeText(file, kUnixUtf8);
+    if (text && EncodeText(*text, kUnixUtf8) == file) return {kUnixUtf8, std::move(*text)};
+  }
+  // Without a CR in the file every LF comes back as it was, and every other byte is kept.
+  return {kUnixBytes, *DecodeText(file, kUnixBytes), utf8Wanted};
+}
+
+}  // namespace pc
