@@ -2,25 +2,9 @@
 // and the block copied, moved and deleted.
 #pragma once
 
-namespace core {
+#include "core/command_table.h"  // the family's command routines
 
-void MarkBlockBegin();
-void MarkBlockEnd();
-void MarkWord();
-void HideBlock();
-void SetMarker0();
-void SetMarker1();
-void SetMarker2();
-void SetMarker3();
-void GotoMarker0();
-void GotoMarker1();
-void GotoMarker2();
-void GotoMarker3();
-void GotoBlockBegin();
-void GotoBlockEnd();
-void CopyBlock();
-void MoveBlock();
-void DeleteBlock();
+namespace core {
 
 // Stores the line with blanks up to the cursor, so that a cursor beyond the end of the
 // content has a text position of its own.

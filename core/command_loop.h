@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_table.h"  // Done
+
 namespace core {
 
 // What AbandonCommand and LeaveCore throw to the loop.
@@ -33,7 +35,6 @@ MatchResult MatchKeys(const uint8_t* table, const uint8_t* sequence);
 bool EchoKeys();
 [[noreturn]] void LeaveCore(int16_t exitCode);
 [[noreturn]] void AbandonCommand();
-void Done();
 
 void ResetPositions();
 void InitEditorState();

@@ -1,89 +1,160 @@
-// The 63 command slots: their keys as shipped, and the routine each handler value names.
+// The command set: one row per slot with its name, the keys it ships with and its routine.
+// The slot is the row's index; the InstallArea's key and handler tables are built from
+// the rows. A new command is a new row here and its routine in its family's file.
 #pragma once
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 namespace core {
 
-enum Slot : uint8_t {
-  kSlotNewLine = 0,
-  kSlotCharLeft,
-  kSlotCharRight,
-  kSlotWordLeft,
-  kSlotWordRight,
-  kSlotLineUp,
-  kSlotLineDown,
-  kSlotScrollUp,
-  kSlotScrollDown,
-  kSlotPageUp,
-  kSlotPageDown,
-  kSlotLineStart,
-  kSlotLineEnd,
-  kSlotScreenTop,
-  kSlotScreenBottom,
-  kSlotFileStart,
-  kSlotFileEnd,
-  kSlotNoOp17,
-  kSlotNoOp18,
-  kSlotPreviousError,
-  kSlotNextError,
-  kSlotGotoBlockBegin,
-  kSlotGotoBlockEnd,
-  kSlotGotoPreviousPosition,
-  kSlotGotoMarker0,
-  kSlotGotoMarker1,
-  kSlotGotoMarker2,
-  kSlotGotoMarker3,
-  kSlotToggleInsert,
-  kSlotInsertLine,
-  kSlotDeleteLine,
-  kSlotDeleteToLineEnd,
-  kSlotDeleteWord,
-  kSlotDeleteChar,
-  kSlotDeleteCharLeft,
-  kSlotMarkBlockBegin,
-  kSlotMarkBlockEnd,
-  kSlotMarkWord,
-  kSlotHideBlock,
-  kSlotSetMarker0,
-  kSlotSetMarker1,
-  kSlotSetMarker2,
-  kSlotSetMarker3,
-  kSlotCopyBlock,
-  kSlotMoveBlock,
-  kSlotDeleteBlock,
-  kSlotReadBlock,
-  kSlotWriteBlock,
-  kSlotNoOp48,
-  kSlotPrintBlock,
-  kSlotDone,
-  kSlotTab,
-  kSlotToggleAutoIndent,
-  kSlotToggleTabMode,
-  kSlotNoOp54,
-  kSlotNoOp55,
-  kSlotNoOp56,
-  kSlotNoOp57,
-  kSlotRestoreLine,
-  kSlotFind,
-  kSlotFindReplace,
-  kSlotFindNext,
-  kSlotLiteralChar,
+// The command routines, each defined in its family's file.
+void NewLine();
+void CharLeft();
+void CharRight();
+void WordLeft();
+void WordRight();
+void LineUp();
+void LineDown();
+void ScrollUp();
+void ScrollDown();
+void PageUp();
+void PageDown();
+void LineStart();
+void LineEnd();
+void ScreenTop();
+void ScreenBottom();
+void FileStart();
+void FileEnd();
+void PreviousError();
+void NextError();
+void GotoBlockBegin();
+void GotoBlockEnd();
+void GotoPreviousPosition();
+void GotoMarker0();
+void GotoMarker1();
+void GotoMarker2();
+void GotoMarker3();
+void ToggleInsert();
+void InsertLine();
+void DeleteLine();
+void DeleteToLineEnd();
+void DeleteWord();
+void DeleteChar();
+void DeleteCharLeft();
+void MarkBlockBegin();
+void MarkBlockEnd();
+void MarkWord();
+void HideBlock();
+void SetMarker0();
+void SetMarker1();
+void SetMarker2();
+void SetMarker3();
+void CopyBlock();
+void MoveBlock();
+void DeleteBlock();
+void ReadBlock();
+void WriteBlock();
+void PrintBlock();
+void Done();
+void Tab();
+void ToggleAutoIndent();
+void ToggleTabMode();
+void RestoreLine();
+void Find();
+void FindReplace();
+void FindNext();
+void LiteralChar();
+// The routine of the unbound slots.
+inline void NoOp() {}
+
+struct CommandRow {
+  std::string_view name;
+  // The shipped keys in key notation (platform/pc/key_names.h): the PC key and the
+  // control keys. "" is no key, which the table holds as the single byte FFh.
+  std::string_view primary, secondary;
+  void (*routine)();
 };
 
-// Key bytes of one key-table entry; a single FFh means the slot has no key there.
-struct KeyBytes {
-  uint8_t length;
-  uint8_t bytes[3];
+inline constexpr CommandRow kCommandTable[] = {
+    {"NewLine", "<Enter>", "^M", NewLine},
+    {"CharLeft", "<Left>", "^S", CharLeft},
+    {"CharRight", "<Right>", "^D", CharRight},
+    {"WordLeft", "<C-Left>", "^A", WordLeft},
+    {"WordRight", "<C-Right>", "^F", WordRight},
+    {"LineUp", "<Up>", "^E", LineUp},
+    {"LineDown", "<Down>", "^X", LineDown},
+    {"ScrollUp", "", "^W", ScrollUp},
+    {"ScrollDown", "", "^Z", ScrollDown},
+    {"PageUp", "<PgUp>", "^R", PageUp},
+    {"PageDown", "<PgDn>", "^C", PageDown},
+    {"LineStart", "<Home>", "^Q^S", LineStart},
+    {"LineEnd", "<End>", "^Q^D", LineEnd},
+    {"ScreenTop", "<C-Home>", "^Q^E", ScreenTop},
+    {"ScreenBottom", "<C-End>", "^Q^X", ScreenBottom},
+    {"FileStart", "<C-PgUp>", "^Q^R", FileStart},
+    {"FileEnd", "<C-PgDn>", "^Q^C", FileEnd},
+    {"NoOp", "", "", NoOp},
+    {"NoOp", "", "", NoOp},
+    {"PreviousError", "<Alt-E>", "", PreviousError},
+    {"NextError", "<Alt-X>", "", NextError},
+    {"GotoBlockBegin", "", "^Q^B", GotoBlockBegin},
+    {"GotoBlockEnd", "", "^Q^K", GotoBlockEnd},
+    {"GotoPreviousPosition", "", "^Q^P", GotoPreviousPosition},
+    {"GotoMarker0", "", "^Q0", GotoMarker0},
+    {"GotoMarker1", "", "^Q1", GotoMarker1},
+    {"GotoMarker2", "", "^Q2", GotoMarker2},
+    {"GotoMarker3", "", "^Q3", GotoMarker3},
+    {"ToggleInsert", "<Ins>", "^V", ToggleInsert},
+    {"InsertLine", "", "^N", InsertLine},
+    {"DeleteLine", "", "^Y", DeleteLine},
+    {"DeleteToLineEnd", "", "^Q^Y", DeleteToLineEnd},
+    {"DeleteWord", "", "^T", DeleteWord},
+    {"DeleteChar", "<Del>", "^G", DeleteChar},
+    {"DeleteCharLeft", "<BS>", "^?", DeleteCharLeft},
+    {"MarkBlockBegin", "<F7>", "^K^B", MarkBlockBegin},
+    {"MarkBlockEnd", "<F8>", "^K^K", MarkBlockEnd},
+    {"MarkWord", "", "^K^T", MarkWord},
+    {"HideBlock", "", "^K^H", HideBlock},
+    {"SetMarker0", "", "^K0", SetMarker0},
+    {"SetMarker1", "", "^K1", SetMarker1},
+    {"SetMarker2", "", "^K2", SetMarker2},
+    {"SetMarker3", "", "^K3", SetMarker3},
+    {"CopyBlock", "", "^K^C", CopyBlock},
+    {"MoveBlock", "", "^K^V", MoveBlock},
+    {"DeleteBlock", "", "^K^Y", DeleteBlock},
+    {"ReadBlock", "", "^K^R", ReadBlock},
+    {"WriteBlock", "", "^K^W", WriteBlock},
+    {"NoOp", "", "", NoOp},
+    {"PrintBlock", "", "^K^P", PrintBlock},
+    {"Done", "", "^K^D", Done},
+    {"Tab", "", "^I", Tab},
+    {"ToggleAutoIndent", "", "^Q^I", ToggleAutoIndent},
+    {"ToggleTabMode", "", "^O^T", ToggleTabMode},
+    {"NoOp", "", "", NoOp},
+    {"NoOp", "", "", NoOp},
+    {"NoOp", "", "", NoOp},
+    {"NoOp", "", "", NoOp},
+    {"RestoreLine", "", "^Q^L", RestoreLine},
+    {"Find", "", "^Q^F", Find},
+    {"FindReplace", "", "^Q^A", FindReplace},
+    {"FindNext", "", "^L", FindNext},
+    {"LiteralChar", "", "^P", LiteralChar},
 };
 
-struct CommandEntry {
-  const char* name;
-  KeyBytes primary;
-  KeyBytes secondary;
-  uint16_t handler;  // a slot number, or kNoOpHandler
-};
+// The handler table has room for 63 slots, and the prompt line and installation
+// programs know the slots by number: rows are only ever filled in, never added.
+constexpr int kSlotCount = 63;
+static_assert(std::size(kCommandTable) == kSlotCount);
 
-extern const CommandEntry (&kCommandTable)[63];
+constexpr uint16_t kNoOpHandler = kSlotCount;  // the handler value of the do-nothing routine
+
+// The slot whose row runs routine, for code that must know a command by its number.
+consteval int SlotOf(void (*routine)()) {
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    if (kCommandTable[slot].routine == routine) return slot;
+  throw "no row runs this routine";
+}
 
 // Runs the routine a handler-table value names; unknown values do nothing.
 void RunHandler(uint16_t handler);

@@ -3,27 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_table.h"  // the family's command routines
 #include "core/work_area.h"
 
 namespace core {
-
-void CharLeft();
-void CharRight();
-void WordLeft();
-void WordRight();
-void LineUp();
-void LineDown();
-void ScrollUp();
-void ScrollDown();
-void PageUp();
-void PageDown();
-void LineStart();
-void LineEnd();
-void ScreenTop();
-void ScreenBottom();
-void FileStart();
-void FileEnd();
-void GotoPreviousPosition();
 
 // Makes the line at p current as a one-line step (the window scrolls by one line when
 // p lies just below it) and loads it; the column stays.

@@ -3,21 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_table.h"  // the family's command routines
+
 namespace core {
 
 void InsertChar(uint8_t b);
-void NewLine();
-void InsertLine();
-void DeleteLine();
-void DeleteToLineEnd();
-void DeleteWord();
-void DeleteChar();
-void DeleteCharLeft();
-void Tab();
-void ToggleInsert();
-void ToggleAutoIndent();
-void ToggleTabMode();
-void RestoreLine();
-void LiteralChar();
 
 }  // namespace core

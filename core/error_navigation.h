@@ -3,12 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_table.h"  // the family's command routines
 #include "core/work_area.h"
 
 namespace core {
 
-void PreviousError();
-void NextError();
 // Follows an insertion (n > 0) or deletion (n < 0) of |n| bytes at p.
 void AdjustErrorList(Position p, int n);
 

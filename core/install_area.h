@@ -1,6 +1,7 @@
 // The InstallArea: 851 bytes in the executable's data, found by their signature and
 // patched by an installation program: both key tables, the word delimiters and the
-// handler table. The core reads it where it lies and never writes it.
+// handler table, all built from the command table's rows. The core reads it where it lies
+// and never writes it.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -16,9 +17,6 @@ constexpr std::size_t kWhitespaceOffset = 356;  // the blank and the 00h that en
 constexpr std::size_t kSecondaryTableOffset = 365;
 constexpr std::size_t kHandlerTableOffset = 665;
 constexpr std::size_t kNoticeOffset = 804;
-
-constexpr int kSlotCount = 63;
-constexpr uint16_t kNoOpHandler = kSlotCount;  // the handler value of the do-nothing routine
 
 // Mutable, so the compiler cannot fold what it holds: a patched executable behaves as patched.
 extern std::array<uint8_t, kInstallAreaSize> InstallArea;

@@ -148,25 +148,25 @@ void PromptInput(AnyPromptField& field) {
     uint8_t firstKey = w.FirstKey;
     w.FirstKey = 0;
     switch (command.value) {
-      case kSlotNewLine:
+      case SlotOf(NewLine):
         field.text[field.length] = 0;
         return;
-      case kSlotCharRight:
+      case SlotOf(CharRight):
         if (field.length < editor.end) showCharacter(field.text[field.length++]);
         break;
-      case kSlotWordRight:
+      case SlotOf(WordRight):
         editor.showToEnd();
         break;
-      case kSlotWordLeft:
+      case SlotOf(WordLeft):
         editor.stepBackToStart();
         break;
-      case kSlotLiteralChar:
+      case SlotOf(LiteralChar):
         w.FirstKey = firstKey;
         editor.type(ReadKeyboard());
         break;
-      case kSlotCharLeft:
-      case kSlotDeleteCharLeft:
-      case kSlotMarkBlockBegin:
+      case SlotOf(CharLeft):
+      case SlotOf(DeleteCharLeft):
+      case SlotOf(MarkBlockBegin):
         editor.stepBack();
         break;
       default:

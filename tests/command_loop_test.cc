@@ -48,31 +48,6 @@ TEST(MatchKeys, FoldsLaterKeysButNotScanCodes) {
   }
 }
 
-TEST(InstallArea, HasItsLayoutAndTheShippedTables) {
-  std::string signature(reinterpret_cast<const char*>(InstallArea.data()), 31);
-  EXPECT_EQ(signature, "BINARY EDITOR INSTALLATION AREA");
-  EXPECT_EQ(InstallArea[31] | InstallArea[32] << 8, 300);
-  auto tableLength = [](const uint8_t* table) {
-    const uint8_t* p = table;
-    int entries = 0;
-    while (*p)
-      p += 1 + *p, ++entries;
-    EXPECT_EQ(entries, 63);
-    return int(p - table);
-  };
-  EXPECT_EQ(tableLength(primaryKeyTable()), 146);
-  EXPECT_EQ(tableLength(secondaryKeyTable()), 160);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(delimiterSet()), 22),
-            "<>,[].*+-/$:=(){}^#\\';");
-  EXPECT_EQ(whitespaceSet()[0], ' ');
-  EXPECT_EQ(whitespaceSet()[1], 0);
-  EXPECT_EQ(whitespaceSet()[2], 'A');
-  for (int slot : {17, 18, 48, 54, 55, 56, 57})
-    EXPECT_EQ(handlerOf(slot), kNoOpHandler) << slot;
-  for (int slot : {0, 1, 50, 62})
-    EXPECT_EQ(handlerOf(slot), slot);
-}
-
 struct ExitCase {
   const char* keys;
   int code;

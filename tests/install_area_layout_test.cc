@@ -1,5 +1,5 @@
-// The InstallArea byte by byte: each slot's keys in both tables written as a user types
-// them, the padding behind each table, the delimiter set with its terminator, the
+// The InstallArea byte by byte: its regions at their fixed offsets, the two key tables
+// as the command table's rows give them, the delimiter set with its terminator, the
 // handler table and the zero bytes in front of the notice.
 #include "core/install_area.h"
 
@@ -8,119 +8,90 @@
 #include <string_view>
 #include <vector>
 
+#include "core/command_table.h"
 #include "platform/pc/key_names.h"
 
 namespace core {
 namespace {
 
-struct SlotKeys {
-  std::string_view primary, secondary;  // empty: no key in that table
-};
+using Bytes = std::vector<uint8_t>;
 
-const SlotKeys kShipped[kSlotCount] = {
-    {"<Enter>", "^M"},
-    {"<Left>", "^S"},
-    {"<Right>", "^D"},
-    {"<C-Left>", "^A"},
-    {"<C-Right>", "^F"},
-    {"<Up>", "^E"},
-    {"<Down>", "^X"},
-    {"", "^W"},
-    {"", "^Z"},
-    {"<PgUp>", "^R"},
-    {"<PgDn>", "^C"},
-    {"<Home>", "^Q^S"},
-    {"<End>", "^Q^D"},
-    {"<C-Home>", "^Q^E"},
-    {"<C-End>", "^Q^X"},
-    {"<C-PgUp>", "^Q^R"},
-    {"<C-PgDn>", "^Q^C"},
-    {"", ""},
-    {"", ""},
-    {"<Alt-E>", ""},
-    {"<Alt-X>", ""},
-    {"", "^Q^B"},
-    {"", "^Q^K"},
-    {"", "^Q^P"},
-    {"", "^Q0"},
-    {"", "^Q1"},
-    {"", "^Q2"},
-    {"", "^Q3"},
-    {"<Ins>", "^V"},
-    {"", "^N"},
-    {"", "^Y"},
-    {"", "^Q^Y"},
-    {"", "^T"},
-    {"<Del>", "^G"},
-    {"<BS>", "^?"},
-    {"<F7>", "^K^B"},
-    {"<F8>", "^K^K"},
-    {"", "^K^T"},
-    {"", "^K^H"},
-    {"", "^K0"},
-    {"", "^K1"},
-    {"", "^K2"},
-    {"", "^K3"},
-    {"", "^K^C"},
-    {"", "^K^V"},
-    {"", "^K^Y"},
-    {"", "^K^R"},
-    {"", "^K^W"},
-    {"", ""},
-    {"", "^K^P"},
-    {"", "^K^D"},
-    {"", "^I"},
-    {"", "^Q^I"},
-    {"", "^O^T"},
-    {"", ""},
-    {"", ""},
-    {"", ""},
-    {"", ""},
-    {"", "^Q^L"},
-    {"", "^Q^F"},
-    {"", "^Q^A"},
-    {"", "^L"},
-    {"", "^P"},
-};
-
-// A key-table region: each entry as its length and the bytes NextKey delivers, then zeros.
-std::vector<uint8_t> region(std::string_view SlotKeys::*table) {
-  std::vector<uint8_t> bytes;
-  for (const SlotKeys& slot : kShipped) {
-    std::vector<uint8_t> keys;
-    for (pc::KeyWord key : pc::parseKeys(slot.*table)) {
-      keys.push_back(key.character);
-      if (key.isExtended()) keys.push_back(key.scan);
+// A key table as the rows give it: each entry as its length and the bytes NextKey
+// delivers (FFh for no key), then the closing 0.
+Bytes keyTable(std::string_view CommandRow::*keys) {
+  Bytes bytes;
+  for (const CommandRow& row : kCommandTable) {
+    Bytes entry;
+    for (pc::KeyWord key : pc::parseKeys(row.*keys)) {
+      entry.push_back(key.character);
+      if (key.isExtended()) entry.push_back(key.scan);
     }
-    if (keys.empty()) keys = {0xFF};
-    bytes.push_back(uint8_t(keys.size()));
-    bytes.insert(bytes.end(), keys.begin(), keys.end());
+    if (entry.empty()) entry = {0xFF};
+    bytes.push_back(uint8_t(entry.size()));
+    bytes.insert(bytes.end(), entry.begin(), entry.end());
   }
-  bytes.resize(kKeyRegionSize, 0);
+  bytes.push_back(0);
   return bytes;
 }
 
-std::vector<uint8_t> areaBytes(std::size_t at, std::size_t size) {
-  return {InstallArea.begin() + at, InstallArea.begin() + at + size};
+Bytes padded(Bytes bytes, std::size_t size) {
+  bytes.resize(size, 0);
+  return bytes;
 }
 
-TEST(InstallAreaLayout, KeyTablesHoldTheShippedKeysThenZeros) {
-  EXPECT_EQ(areaBytes(kPrimaryTableOffset, kKeyRegionSize), region(&SlotKeys::primary));
-  EXPECT_EQ(areaBytes(kSecondaryTableOffset, kKeyRegionSize), region(&SlotKeys::secondary));
+Bytes text(std::string_view s) {
+  return {s.begin(), s.end()};
 }
 
-TEST(InstallAreaLayout, DelimitersEndAtTheFirstAAndHandlersNameTheirSlots) {
-  using namespace std::string_view_literals;
-  std::string_view delimiters = "<>,[].*+-/$:=(){}^#\\';\t \0AAAAAAA"sv;
-  EXPECT_EQ(areaBytes(kDelimiterOffset, 32),
-            std::vector<uint8_t>(delimiters.begin(), delimiters.end()));
+// Value n runs slot n's own routine; the unbound slots name the do-nothing routine.
+Bytes handlerTable() {
+  Bytes bytes;
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    bool unbound = slot == 17 || slot == 18 || slot == 48 || (slot >= 54 && slot <= 57);
-    EXPECT_EQ(handlerOf(slot), unbound ? kNoOpHandler : slot) << slot;
+    uint16_t handler = kCommandTable[slot].routine == NoOp ? kNoOpHandler : uint16_t(slot);
+    bytes.push_back(uint8_t(handler & 0xFF));
+    bytes.push_back(uint8_t(handler >> 8));
   }
-  EXPECT_EQ(areaBytes(kHandlerTableOffset + 126, 13), std::vector<uint8_t>(13, 0));
-  EXPECT_EQ(kHandlerTableOffset + 126 + 13, kNoticeOffset);
-  EXPECT_EQ(kNoticeOffset + 47, kInstallAreaSize);
+  return bytes;
+}
+
+TEST(InstallAreaLayout, EveryRegionHoldsWhatTheRowsGiveAtItsFixedOffset) {
+  using namespace std::string_view_literals;
+  struct Region {
+    const char* what;
+    std::size_t at, size;
+    Bytes bytes;  // empty: any content (the notice)
+  };
+  const Region regions[] = {
+      {"signature", 0, 31, text("BINARY EDITOR INSTALLATION AREA")},
+      {"region size", 31, 2, {0x2C, 0x01}},
+      {"primary keys", kPrimaryTableOffset, kKeyRegionSize,
+       padded(keyTable(&CommandRow::primary), kKeyRegionSize)},
+      {"delimiters", kDelimiterOffset, 32, text("<>,[].*+-/$:=(){}^#\\';\t \0AAAAAAA"sv)},
+      {"secondary keys", kSecondaryTableOffset, kKeyRegionSize,
+       padded(keyTable(&CommandRow::secondary), kKeyRegionSize)},
+      {"handlers", kHandlerTableOffset, 126, handlerTable()},
+      {"zeros", 791, 13, Bytes(13, 0)},
+      {"notice", kNoticeOffset, 47, {}},
+  };
+  std::size_t end = 0;
+  for (const Region& r : regions) {
+    EXPECT_EQ(r.at, end) << r.what << " follows the region before it";
+    end = r.at + r.size;
+    if (!r.bytes.empty()) {
+      EXPECT_EQ(Bytes(InstallArea.begin() + r.at, InstallArea.begin() + end), r.bytes) << r.what;
+    }
+  }
+  EXPECT_EQ(end, kInstallAreaSize);
+  EXPECT_EQ(whitespaceSet(), delimiterSet() + 23) << "the blank, the 00h and the first A";
+  EXPECT_EQ(primaryKeyTable(), InstallArea.data() + 33);
+  EXPECT_EQ(secondaryKeyTable(), InstallArea.data() + 365);
+}
+
+// The shipped tables: 146 and 160 bytes of entries, each closed by its 0. They grow as
+// unbound slots get keys; the build fails when one outgrows its 300-byte region.
+TEST(InstallAreaLayout, TheShippedKeyTablesHaveTheirLengths) {
+  EXPECT_EQ(keyTable(&CommandRow::primary).size(), 146u + 1);
+  EXPECT_EQ(keyTable(&CommandRow::secondary).size(), 160u + 1);
 }
 
 }  // namespace
