@@ -162,7 +162,10 @@ int FrontEnd::LoadFile(std::string_view name) {
   uint32_t size = 0;
   dos.seek(handle, 0, pc::SeekFrom::End, &size);
   dos.seek(handle, 0, pc::SeekFrom::Start, nullptr);
-  if (size > control_.TextLimit) {
+  // A text of TextLimit bytes is saved with its closing 1Ah, which the end-of-file scan
+  // removes again, so that one byte more is let in when it is that 1Ah.
+  bool closedText = size == uint32_t(control_.TextLimit) + 1;
+  if (size > control_.TextLimit && !closedText) {
     dos.close(handle);
     return kTooLarge;
   }
@@ -170,6 +173,7 @@ int FrontEnd::LoadFile(std::string_view name) {
   dos.close(handle);
   // Editing a text cut short would overwrite the file with it on the next save.
   if (!read.ok() || read.value != size) return kShortRead;
+  if (closedText && text[size - 1] != 0x1A) return kTooLarge;
   uint16_t length = uint16_t(size);
   control_.TextLength = length;
   for (uint16_t i = length >= 512 ? uint16_t(length - 512) : 0; i != length; ++i) {

@@ -124,19 +124,25 @@ TEST(LoadFile, AFileOfTextLimitBytesLoadsAndOneMoreIsTooLarge) {
   std::string text = lines(limit / 80, 80);
   text += std::string(limit - text.size(), 'z');
   ASSERT_EQ(text.size(), limit);
-  {
+  // Saved, the text gains its closing 1Ah; that file loads and saves the same again.
+  for (const std::string& file : {text, text + "\x1A", text + "\x1A"}) {
     EditorSession s;
-    s.dir().write("big.txt", text);
+    s.dir().write("big.txt", file);
     ASSERT_EQ(s.start("big.txt", "^K^D"), State::Finished);
-    EXPECT_EQ(s.dir().read("big.txt"), text + "\x1A");
+    EXPECT_TRUE(bottomRowMessages(s).empty()) << file.size() << " bytes";
+    EXPECT_EQ(s.dir().read("big.txt"), text + "\x1A") << file.size() << " bytes";
   }
-  EditorSession s;
-  s.dir().write("big.txt", text + "z");
-  ASSERT_EQ(s.start("big.txt"), State::Finished);
-  EXPECT_EQ(
-      bottomRowMessages(s),
-      (std::vector<std::pair<std::string, uint32_t>>{{"Insufficient text buffer size", 1000}}));
-  EXPECT_EQ(s.dir().read("big.txt"), text + "z");
+  // One byte more that is no 1Ah, or anything longer, is still too large.
+  for (const std::string& file : {text + "z", text + "\x1Az", text + "\x1A\x1A", text + "z\x1A"}) {
+    EditorSession s;
+    s.dir().write("big.txt", file);
+    ASSERT_EQ(s.start("big.txt"), State::Finished);
+    EXPECT_EQ(
+        bottomRowMessages(s),
+        (std::vector<std::pair<std::string, uint32_t>>{{"Insufficient text buffer size", 1000}}))
+        << file.size() << " bytes";
+    EXPECT_EQ(s.dir().read("big.txt"), file);
+  }
 }
 
 TEST(ReportLoad, ANewNameIsAnnouncedAndOnlyASaveCreatesIt) {
