@@ -18,7 +18,9 @@ struct LeftoverScreenTest : ::testing::Test {
       machine.pc().video.setCursor(row, ++column);
     }
   }
-  std::string leftover() { return leftoverText(machine.pc().screen, machine.pc().video.mode()); }
+  std::string leftover(int cursorRow = 0) {
+    return leftoverText(machine.pc().screen, machine.pc().video.mode(), cursorRow);
+  }
 };
 
 TEST_F(LeftoverScreenTest, BlankScreenLeavesNothing) {
@@ -33,6 +35,19 @@ TEST_F(LeftoverScreenTest, RowsDownToTheLastNonBlankOne) {
   put(24, 0, "Error: disk full");
   std::string expected = "KSEDIT\n\n    x\n" + std::string(21, '\n') + "Error: disk full\n";
   EXPECT_EQ(leftover(), expected);
+}
+
+TEST_F(LeftoverScreenTest, BlankRowsAboveTheCursorCount) {
+  EXPECT_EQ(leftover(7), "") << "a blank screen leaves nothing wherever the cursor is";
+  put(1, 0, "ERROR");
+  struct Case {
+    int cursorRow;
+    std::string expected;
+  };
+  for (const auto& c : {Case{0, "\nERROR\n"}, Case{2, "\nERROR\n"}, Case{3, "\nERROR\n\n"},
+                        Case{5, "\nERROR\n\n\n\n"}, Case{24, "\nERROR\n" + std::string(22, '\n')},
+                        Case{30, "\nERROR\n" + std::string(23, '\n')}})
+    EXPECT_EQ(leftover(c.cursorRow), c.expected) << "cursor on row " << c.cursorRow;
 }
 
 TEST_F(LeftoverScreenTest, GlyphsComeOutAsUtf8) {

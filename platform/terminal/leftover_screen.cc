@@ -1,5 +1,7 @@
 #include "platform/terminal/leftover_screen.h"
 
+#include <algorithm>
+
 #include "platform/pc/cp437.h"
 
 namespace pc {
@@ -12,9 +14,10 @@ bool isBlank(uint8_t character) {
 
 }  // namespace
 
-std::string leftoverText(const ScreenMemory& screen, uint8_t mode) {
+std::string leftoverText(const ScreenMemory& screen, uint8_t mode, int cursorRow) {
   auto g = TextGeometry::of(mode);
   std::string text, blankRows;
+  int printed = 0;  // rows in text
   for (int r = 0; r < g.rows; ++r) {
     std::string row;
     int end = 0;
@@ -30,7 +33,10 @@ std::string leftoverText(const ScreenMemory& screen, uint8_t mode) {
     }
     text += blankRows + cp437ToUtf8(row) + '\n';
     blankRows.clear();
+    printed = r + 1;
   }
+  if (printed > 0 && cursorRow > printed)
+    text.append(std::size_t(std::min(cursorRow, int(g.rows)) - printed), '\n');
   return text;
 }
 

@@ -40,7 +40,7 @@ class TerminalBackend final : public Backend {
   void attach(Pc& pc) override {
     pc_ = &pc;
     session_ = std::make_unique<TerminalSession>(depth_ != ColourDepth::None, [this] {
-      return leftoverText(pc_->screen, pc_->video.mode());
+      return leftoverText(pc_->screen, pc_->video.mode(), pc_->video.cursorRow());
     });
     screen_ = std::make_unique<TerminalScreen>(depth_);
     lastShownMs_ = clock_.milliseconds();

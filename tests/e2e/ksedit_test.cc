@@ -35,10 +35,12 @@ TEST(Ksedit, WithoutANameItAsksAndAnEmptyAnswerIsIllegal) {
   tmux.sendKeys({"Enter"});
   ASSERT_TRUE(tmux.waitFor("EXIT=0")) << tmux.dump();
   screen = tmux.screen();
-  // What the editor left on its screen is printed on the normal one, down to its last text.
+  // What the editor left on its screen is printed on the normal one, down to its
+  // cursor: the message stands between empty lines.
   EXPECT_EQ(screen[3], "");
   EXPECT_EQ(screen[4], "ERROR: Illegal file name.");
-  EXPECT_EQ(screen[5], "EXIT=0");
+  EXPECT_EQ(screen[5], "");
+  EXPECT_EQ(screen[6], "EXIT=0");
 }
 
 TEST(Ksedit, OpensTypesEchoesAndSavesWithABackup) {
