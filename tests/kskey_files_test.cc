@@ -3,6 +3,7 @@
 // exit codes, and outputs that cannot be written.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -155,12 +158,38 @@ TEST_F(KskeyFilesTest, AClosing1AhAmongTheLast128BytesIsCutAndTheEntryStartsTher
   }
 }
 
+// The callsign is no secret: the operator file follows the umask, the key files do not.
 TEST_F(KskeyFilesTest, ANewKeyFileAndTheHandOutFilesAreTheOwnersOnly) {
-  dir.write("KSKEY.CTL", kOperatorOP);
-  ASSERT_EQ(kskey("", {"AB"}).code, 0);
-  for (const char* name : {"KESTREL.KEY", "OP.MAT", "OP.LST"})
-    EXPECT_EQ(pc::modeOf(dir / name), 0600u) << name;
-  EXPECT_EQ(dir.read("KESTREL.KEY").size(), 106u);
+  for (mode_t mask : {022, 027, 077}) {
+    clear();
+    const mode_t before = ::umask(mask);
+    const Outcome run = kskey("OP\n", {"AB"});
+    ::umask(before);
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const char* name : {"KESTREL.KEY", "OP.MAT", "OP.LST"})
+      EXPECT_EQ(pc::modeOf(dir / name), 0600u) << name << " under umask " << mask;
+    EXPECT_EQ(pc::modeOf(dir / "KSKEY.CTL"), 0666u & ~mask) << "umask " << mask;
+    EXPECT_EQ(dir.read("KESTREL.KEY").size(), 106u);
+  }
+}
+
+// What the manual page and the README say of the files' permissions is what kskey does.
+TEST(KskeyDocuments, SayTheKeyFilesAreOwnerOnlyAndTheOperatorFileFollowsTheUmask) {
+  for (const char* document : {"/man/kskey.1", "/README.md"}) {
+    std::ifstream in(std::string(KESTREL_SOURCE_DIR) + document);
+    ASSERT_TRUE(in) << document;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto& c : text)
+      if (c == '\n') c = ' ';
+    EXPECT_EQ(text.find("creates can be read by their owner only"), std::string::npos) << document;
+    EXPECT_EQ(text.find("creates are readable by their owner only"), std::string::npos) << document;
+    const auto ownerOnly = text.find("owner only");
+    ASSERT_NE(ownerOnly, std::string::npos) << document;
+    const std::string sentence = text.substr(ownerOnly > 200 ? ownerOnly - 200 : 0, 400);
+    for (const char* name : {"KESTREL.KEY", "MAT", "LST", "KSKEY.CTL", "umask"})
+      EXPECT_NE(sentence.find(name), std::string::npos)
+          << document << " near \"owner only\": " << name;
+  }
 }
 
 TEST_F(KskeyFilesTest, ASixLetterOperatorsCardHas25LinesOf46WithTheRowLabels) {
