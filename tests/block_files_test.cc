@@ -134,6 +134,28 @@ TEST_F(BlockFiles, WriteBlockToANameThatCannotBeCreatedAsksAgain) {
   EXPECT_TRUE(allFilesClosed());
 }
 
+TEST_F(BlockFiles, WriteBlockFollowsALinkToAFileButNeverCreatesThroughADanglingOne) {
+  pc::TempDir elsewhere;  // outside drive C:
+  dir.link("part.txt", elsewhere / "profile_new");
+  open("a[bc]d");
+  ASSERT_EQ(host().edit("^K^Wpart.txt<Enter>"), State::Paused);
+  EXPECT_EQ(host().trimmed(0), "Unable to create C:\\PART.TXT. Press <ESC>")
+      << "a dangling link is a name that cannot be created, with no question first";
+  EXPECT_FALSE(fs::exists(elsewhere / "profile_new"));
+  EXPECT_TRUE(fs::is_symlink(dir / "part.txt"));
+  ASSERT_EQ(host().type("<Esc>"), State::Paused);
+  EXPECT_EQ(host().trimmed(0), "Write block to file: part.txt");
+  EXPECT_TRUE(allFilesClosed());
+
+  elsewhere.write("profile_new", "old");  // now the link leads to a file the user named
+  ASSERT_EQ(host().type("<Enter>"), State::Paused);
+  EXPECT_EQ(host().trimmed(0), "Overwrite old C:\\PART.TXT (Y/N)?");
+  ASSERT_EQ(host().type("y"), State::Paused);
+  EXPECT_EQ(elsewhere.read("profile_new"), "bc\x1A");
+  EXPECT_TRUE(fs::is_symlink(dir / "part.txt"));
+  EXPECT_TRUE(allFilesClosed());
+}
+
 TEST_F(BlockFiles, WriteBlockOntoAFullDiskDeletesTheFile) {
   auto disk = dir.makeDirectory("disk");
   pc::SmallFilesystem small(disk, "8k");

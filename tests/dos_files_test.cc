@@ -279,6 +279,86 @@ TEST_F(DosFilesTest, ASymbolicLinkStandsForItsTargetAndSurvivesASave) {
   EXPECT_FALSE(fs::exists(dir / "real/notes.txt"));
 }
 
+TEST_F(DosFilesTest, NoFollowTakesALinkForItselfAndADanglingLinkIsNeverCreatedThrough) {
+  constexpr uint16_t kDone = 0;  // the call succeeds
+  struct Case {
+    const char* what;
+    bool dangling;
+    DosReply (*call)(Dos&);
+    uint16_t error;
+    const char* target;  // what the target holds afterwards; nullptr when it is missing
+    const char* linkAt;  // where the link is afterwards; nullptr when it is gone
+  };
+  for (const Case& c : {
+           Case{"open, following", false,
+                [](Dos& d) { return d.open("C:\\LINK.TXT", OpenAccess::Read, Links::Follow); },
+                kDone, "target", "link.txt"},
+           Case{"open, not following", false,
+                [](Dos& d) { return d.open("C:\\LINK.TXT", OpenAccess::Read, Links::NoFollow); },
+                kPathNotFound, "target", "link.txt"},
+           Case{"create, following", false,
+                [](Dos& d) { return d.create("C:\\LINK.TXT", Privacy::Shared, Links::Follow); },
+                kDone, "", "link.txt"},
+           Case{"create, not following", false,
+                [](Dos& d) { return d.create("C:\\LINK.TXT", Privacy::Shared, Links::NoFollow); },
+                kPathNotFound, "target", "link.txt"},
+           Case{"remove, not following", false,
+                [](Dos& d) { return d.remove("C:\\LINK.TXT", Links::NoFollow); }, kDone, "target",
+                nullptr},
+           Case{"rename, not following", false,
+                [](Dos& d) { return d.rename("C:\\LINK.TXT", "C:\\LINK.BAK", Links::NoFollow); },
+                kDone, "target", "link.bak"},
+           Case{"dangling: open, following", true,
+                [](Dos& d) { return d.open("C:\\LINK.TXT", OpenAccess::Read, Links::Follow); },
+                kFileNotFound, nullptr, "link.txt"},
+           Case{"dangling: open, not following", true,
+                [](Dos& d) { return d.open("C:\\LINK.TXT", OpenAccess::Write, Links::NoFollow); },
+                kPathNotFound, nullptr, "link.txt"},
+           Case{"dangling: create, following", true,
+                [](Dos& d) { return d.create("C:\\LINK.TXT", Privacy::Shared, Links::Follow); },
+                kAccessDenied, nullptr, "link.txt"},
+           Case{
+               "dangling: create, not following", true,
+               [](Dos& d) { return d.create("C:\\LINK.TXT", Privacy::OwnerOnly, Links::NoFollow); },
+               kPathNotFound, nullptr, "link.txt"},
+           Case{"dangling: remove, following", true,
+                [](Dos& d) { return d.remove("C:\\LINK.TXT", Links::Follow); }, kFileNotFound,
+                nullptr, "link.txt"},
+           Case{"dangling: remove, not following", true,
+                [](Dos& d) { return d.remove("C:\\LINK.TXT", Links::NoFollow); }, kDone, nullptr,
+                nullptr},
+       }) {
+    SCOPED_TRACE(c.what);
+    TempDir elsewhere;  // the link leads out of drive C:
+    if (!c.dangling) elsewhere.write("target", "target");
+    std::error_code ec;
+    fs::remove(dir / "link.txt", ec);
+    fs::remove(dir / "link.bak", ec);
+    dir.link("link.txt", elsewhere / "target");
+    DosReply reply = c.call(dos);
+    if (c.error == kDone) {
+      EXPECT_TRUE(reply.ok()) << "error " << reply.value;
+    } else {
+      EXPECT_TRUE(fails(reply, c.error));
+    }
+    if (reply.ok() && reply.value >= 5) dos.close(reply.value);
+    EXPECT_EQ(fs::exists(elsewhere / "target"), c.target != nullptr);
+    if (c.target) {
+      EXPECT_EQ(elsewhere.read("target"), c.target);
+    }
+    for (const char* name : {"link.txt", "link.bak"})
+      EXPECT_EQ(fs::is_symlink(dir / name), c.linkAt && name == std::string(c.linkAt)) << name;
+  }
+}
+
+TEST_F(DosFilesTest, AFileMadeWhereALinkWasRenamedAwayTakesTheUmask) {
+  ::umask(022);
+  dir.link("name.txt", "nowhere");
+  ASSERT_TRUE(dos.rename("C:\\NAME.TXT", "C:\\NAME.BAK", Links::NoFollow).ok());
+  save("C:\\NAME.TXT", "new");
+  EXPECT_EQ(modeOf(dir / "name.txt"), 0644u) << "not the link's own bits";
+}
+
 TEST_F(DosFilesTest, ALinkToAReadOnlyFileIsReadOnly) {
   dir.write("target.txt", "keep", 0444);
   dir.link("link.txt", "target.txt");

@@ -42,10 +42,19 @@ DosReply hostFailure() {
   return DosReply::failure(dosError(errno));
 }
 
-std::optional<struct stat> statOf(const fs::path& path) {
+// The status of the file a path leads to, or of the entry itself when links are not
+// followed.
+std::optional<struct stat> statOf(const fs::path& path, Links links = Links::Follow) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  const int result =
+      links == Links::Follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+  if (result != 0) return std::nullopt;
   return status;
+}
+
+// Also closes the gap between the checks and the open, where a link could be planted.
+int noFollowFlag(Links links) {
+  return links == Links::NoFollow ? O_NOFOLLOW : 0;
 }
 
 bool ownerMayWrite(const struct stat& status) {
@@ -68,6 +77,11 @@ fs::path followLinks(fs::path path) {
     path = path.parent_path() / target;
   }
   return path;
+}
+
+// The file a call acts on: where the name's links end, or the name's own entry.
+fs::path fileOf(const fs::path& entry, Links links) {
+  return links == Links::Follow ? followLinks(entry) : entry;
 }
 
 }  // namespace
@@ -115,7 +129,7 @@ int Dos::hostFd(uint16_t handle) const {
   return it == files_.end() ? -1 : it->second;
 }
 
-DosReply Dos::open(std::string_view name, OpenAccess access) {
+DosReply Dos::open(std::string_view name, OpenAccess access, Links links) {
   int flags;
   switch (access) {
     case OpenAccess::Read:
@@ -132,29 +146,34 @@ DosReply Dos::open(std::string_view name, OpenAccess access) {
   }
   auto path = hostPath(name);
   if (!path) return DosReply::failure(kPathNotFound);
-  auto status = statOf(*path);
+  auto status = statOf(*path, links);
   if (!status) return hostFailure();
+  if (S_ISLNK(status->st_mode)) return DosReply::failure(kPathNotFound);
   if (S_ISDIR(status->st_mode)) return DosReply::failure(kAccessDenied);
   if (access != OpenAccess::Read && !ownerMayWrite(*status))
     return DosReply::failure(kAccessDenied);
   if (!freeHandle()) return DosReply::failure(kTooManyOpenFiles);
-  int fd = host::open(path->c_str(), flags | O_CLOEXEC);
+  int fd = host::open(path->c_str(), flags | O_CLOEXEC | noFollowFlag(links));
   return fd < 0 ? hostFailure() : adopt(fd);
 }
 
-DosReply Dos::create(std::string_view name, Privacy privacy) {
+DosReply Dos::create(std::string_view name, Privacy privacy, Links links) {
   auto path = hostPath(name);
   if (!path) return DosReply::failure(kPathNotFound);
   if (!freeHandle()) return DosReply::failure(kTooManyOpenFiles);
-  const fs::path file = followLinks(*path);
+  const fs::path file = fileOf(*path, links);
 
-  if (auto status = statOf(file)) {
+  if (auto status = statOf(file, links)) {
+    if (S_ISLNK(status->st_mode)) return DosReply::failure(kPathNotFound);
     if (S_ISDIR(status->st_mode) || !ownerMayWrite(*status))
       return DosReply::failure(kAccessDenied);
-    int fd = host::open(file.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    int fd = host::open(file.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC | noFollowFlag(links));
     return fd < 0 ? hostFailure() : adopt(fd);
   }
   if (errno != ENOENT) return hostFailure();
+  // A dangling link leads to a place someone else chose, so it is a name taken; only a
+  // file this PC moved away (a save's backup) is brought back through it.
+  if (file != *path && !vacatedModes_.contains(file)) return DosReply::failure(kAccessDenied);
   if (!statOf(file.parent_path())) return DosReply::failure(kPathNotFound);
   if (!directoryWritable(file)) return DosReply::failure(kAccessDenied);
 
@@ -223,11 +242,11 @@ DosReply Dos::write(uint16_t handle, const void* buffer, uint16_t count) {
   return DosReply::success(done);
 }
 
-DosReply Dos::remove(std::string_view name) {
+DosReply Dos::remove(std::string_view name, Links links) {
   auto path = hostPath(name);
   if (!path) return DosReply::failure(kPathNotFound);
-  const fs::path file = followLinks(*path);
-  auto status = statOf(file);
+  const fs::path file = fileOf(*path, links);
+  auto status = statOf(file, links);
   if (!status) return hostFailure();
   if (S_ISDIR(status->st_mode) || !ownerMayWrite(*status) || !directoryWritable(file))
     return DosReply::failure(kAccessDenied);
@@ -261,12 +280,12 @@ DosReply Dos::seek(uint16_t handle, int32_t offset, SeekFrom from, uint32_t* pos
   return DosReply::success(uint16_t(at));
 }
 
-DosReply Dos::rename(std::string_view from, std::string_view to) {
+DosReply Dos::rename(std::string_view from, std::string_view to, Links links) {
   auto fromPath = hostPath(from);
   auto toPath = hostPath(to);
   if (!fromPath || !toPath) return DosReply::failure(kPathNotFound);
-  const fs::path file = followLinks(*fromPath);
-  auto status = statOf(file);
+  const fs::path file = fileOf(*fromPath, links);
+  auto status = statOf(file, links);
   if (!status) return hostFailure();
   if (S_ISDIR(status->st_mode)) return DosReply::failure(kAccessDenied);
   struct stat taken {};
@@ -274,7 +293,9 @@ DosReply Dos::rename(std::string_view from, std::string_view to) {
   if (!directoryWritable(file) || !directoryWritable(*toPath))
     return DosReply::failure(kAccessDenied);
   if (host::rename(file.c_str(), toPath->c_str()) != 0) return hostFailure();
-  vacatedModes_[file] = status->st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+  // A link's own bits (all set) are no mode for a file made in its place.
+  if (S_ISREG(status->st_mode))
+    vacatedModes_[file] = status->st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
   vacatedModes_.erase(*toPath);
   return DosReply::success();
 }

@@ -40,6 +40,13 @@ struct DosReply {
 enum class OpenAccess : uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
 enum class SeekFrom : uint8_t { Start = 0, Current = 1, End = 2 };
 
+// Whether a name's final symbolic link leads on to its target (a name the user
+// gave: the file to edit, a block file) or stands for itself (a name the program
+// derives: a backup, a temporary file, the files a tool writes in a shared
+// directory). With NoFollow a link is no file to open or create: the call fails
+// with kPathNotFound, while remove and rename act on the link itself.
+enum class Links : uint8_t { Follow, NoFollow };
+
 // Who may read a file that create() brings into being: whoever the umask lets,
 // or its owner only (for secrets).
 enum class Privacy { Shared, OwnerOnly };
@@ -69,19 +76,24 @@ class Dos {
 
   // A file without its owner's write permission is read-only (for root too): it is
   // not opened for writing, created over or deleted; a directory without it takes no
-  // new, removed or renamed entries. A symbolic link stands for its target: create,
-  // remove and rename act on the target, so the link survives a save.
-  DosReply create(std::string_view name, Privacy privacy = Privacy::Shared);  // 3Ch
-  DosReply open(std::string_view name, OpenAccess access);                    // 3Dh
-  DosReply close(uint16_t handle);                                            // 3Eh
-  DosReply read(uint16_t handle, void* buffer, uint16_t count);               // 3Fh
+  // new, removed or renamed entries. A followed symbolic link stands for its target:
+  // create, remove and rename act on the target, so the link survives a save. A
+  // dangling link is never created through: create fails with kAccessDenied, as for
+  // a name taken by a file that cannot be created over (unless its target is a file
+  // this PC renamed away, which a save brings back).
+  DosReply create(std::string_view name, Privacy privacy = Privacy::Shared,
+                  Links links = Links::Follow);                                          // 3Ch
+  DosReply open(std::string_view name, OpenAccess access, Links links = Links::Follow);  // 3Dh
+  DosReply close(uint16_t handle);                                                       // 3Eh
+  DosReply read(uint16_t handle, void* buffer, uint16_t count);                          // 3Fh
   // 40h: a full disk gives a short count, not an error; a count of 0 cuts the
   // file at the handle's position.
   DosReply write(uint16_t handle, const void* buffer, uint16_t count);
-  DosReply remove(std::string_view name);                                             // 41h
+  DosReply remove(std::string_view name, Links links = Links::Follow);                // 41h
   DosReply seek(uint16_t handle, int32_t offset, SeekFrom from, uint32_t* position);  // 42h
-  DosReply rename(std::string_view from, std::string_view to);                        // 56h
-  TimeOfDay timeOfDay() { return clock_.timeOfDay(); }                                // 2Ch
+  DosReply rename(std::string_view from, std::string_view to,
+                  Links links = Links::Follow);         // 56h; links is for the name renamed
+  TimeOfDay timeOfDay() { return clock_.timeOfDay(); }  // 2Ch
 
   // The host path a DOS name stands for (a final symbolic link not resolved), also
   // for a file yet to be created; nothing when the name is not on a mounted drive,
