@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/core_entries.h"
+#include "platform/pc/safe_save.h"
 
 namespace editor {
 namespace {
@@ -24,7 +25,10 @@ constexpr char kCommandLine[] =
     " Command ^K: D-Save file \xB3 Q-Abort \xB3 KESTREL Binary Editor v9.9f";
 
 enum LoadResult { kLoaded = 0, kCannotOpen = 1, kTooLarge = 2, kShortRead = 3, kNameTooLong = 4 };
-enum SaveResult { kSaved = 0, kCannotCreate = 1, kWriteFailed = 2, kCloseFailed = 3 };
+// SaveFile's codes are the safe save's results in this order.
+enum SaveCode { kSaved = 0, kCannotCreate = 1, kWriteFailed = 2, kCloseFailed = 3 };
+static_assert(int(pc::SaveResult::WriteFailed) == kWriteFailed &&
+              int(pc::SaveResult::CloseFailed) == kCloseFailed);
 
 void poll(void*, uint16_t, uint16_t) {}
 
@@ -261,41 +265,28 @@ bool FrontEnd::SaveAndReport() {
 
 int FrontEnd::SaveFile() {
   std::string name = fileName();
-  if (!halfWritten_ && !MakeBackup(name)) return kCannotCreate;
-  auto& dos = pc_.dos;
-  auto created = dos.create(name);
-  if (!created.ok()) return kCannotCreate;
-  uint16_t handle = created.value;
-  uint16_t count = uint16_t(control_.TextLength + 1);
-  auto written = dos.write(handle, control_.TextStart.address(), count);
-  halfWritten_ = true;
-  if (!written.ok() || written.value != count) {
-    dos.close(handle);
-    return kWriteFailed;
+  auto file = pc_.dos.hostPath(name);
+  if (!file) return kCannotCreate;
+  std::string backup = BackupName(name);
+  pc::SaveRequest request{*file, std::nullopt, halfWritten_};
+  if (backup != name) request.backup = pc_.dos.hostPath(backup);
+  auto text = reinterpret_cast<const char*>(control_.TextStart.address());
+  pc::SaveOutcome outcome = pc::saveFile(request, {text, std::size_t(control_.TextLength) + 1});
+  if (outcome.backupNotMade) {
+    ShowStatus("Backup not made: " + backup);
+    console_.wait(1000);
   }
-  if (!dos.close(handle).ok()) return kCloseFailed;
+  if (outcome.fileDamaged) halfWritten_ = true;
+  if (outcome.result != pc::SaveResult::Saved) return int(outcome.result);
   halfWritten_ = false;
   control_.ChangeFlags = 0;
   return kSaved;
 }
 
-bool FrontEnd::MakeBackup(const std::string& name) {
-  if (!FileExists(name)) return true;
+std::string FrontEnd::BackupName(const std::string& name) {
   auto cut = name.find_last_of(".\\:");
-  std::string backup = cut != std::string::npos && name[cut] == '.'
-                           ? name.substr(0, cut + 1) + "BAK"
-                           : name + ".BAK";
-  if (backup == name) return true;
-  bool ok = true;
-  if (FileExists(backup)) ok = pc_.dos.remove(backup).ok();
-  return pc_.dos.rename(name, backup).ok() && ok;
-}
-
-bool FrontEnd::FileExists(const std::string& name) {
-  auto opened = pc_.dos.open(name, pc::OpenAccess::ReadWrite);
-  if (!opened.ok()) return false;
-  pc_.dos.close(opened.value);
-  return true;
+  return cut != std::string::npos && name[cut] == '.' ? name.substr(0, cut + 1) + "BAK"
+                                                      : name + ".BAK";
 }
 
 void FrontEnd::ReportSave(int code, const std::string& name) {

@@ -40,8 +40,8 @@ class FrontEnd {
   bool HandleExitCode(int16_t code);
   bool SaveAndReport();
   int SaveFile();
-  bool MakeBackup(const std::string& name);
-  bool FileExists(const std::string& name);
+  // The name with its extension replaced by BAK, or with .BAK added.
+  static std::string BackupName(const std::string& name);
   void ReportSave(int code, const std::string& name);
   void ReleaseCore();
   void CloseDown();
@@ -53,8 +53,8 @@ class FrontEnd {
   std::string name_;
   HostControlBlock control_{};
   uint8_t colourPalette_[4] = {0x1E, 0x70, 0x70, 0x70};
-  // The file on disk is what a failed save left of it: the next save keeps the backup,
-  // which still holds the version before.
+  // The file on disk is what a failed rewrite in place left of it: the next save keeps
+  // the backup, which still holds the version before.
   bool halfWritten_ = false;
   // The small blocks, each only while obtained.
   char* fileNameBuffer_ = nullptr;

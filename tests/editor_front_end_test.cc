@@ -1,6 +1,9 @@
 // KSEDIT from start to end: the prompt, loading, the screen it opens with, leaving and saving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "tests/editor_session.h"
 
 namespace editor {
@@ -78,16 +81,6 @@ namespace editor {
 namespace {
 
 using State = EditorSession::State;
-
-// The bottom row as the screen showed it during each pause, and for how long.
-std::vector<std::pair<std::string, uint32_t>> bottomRowMessages(EditorSession& s) {
-  std::vector<std::pair<std::string, uint32_t>> out;
-  for (const auto& pause : s.machine().backend().pauses()) {
-    std::string row = pause.screen[24];
-    out.emplace_back(row.erase(row.find_last_not_of(' ') + 1), pause.ms);
-  }
-  return out;
-}
 
 std::string lines(int count, int width) {
   std::string text;
@@ -353,15 +346,46 @@ TEST(MakeBackup, TheBackupNameReplacesOnlyTheLastComponentsExtension) {
   }
 }
 
-TEST(MakeBackup, AReadOnlyOldBackupStopsTheSaveBeforeTheFileIsTouched) {
+TEST(MakeBackup, AnOldBackupThatCannotGoIsLeftAndTheSaveGoesOnWithoutOne) {
+  struct Case {
+    const char* what;
+    std::function<void(const pc::TempDir&)> plant;
+  };
+  const Case cases[] = {
+      {"read-only", [](const pc::TempDir& d) { d.write("notes.bak", "kept", 0444); }},
+      {"directory",
+       [](const pc::TempDir& d) {
+         d.makeDirectory("notes.bak");
+         d.write("notes.bak/inside", "kept");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorSession s;
+    s.dir().write("notes.txt", "text");
+    c.plant(s.dir());
+    ASSERT_EQ(s.start("notes.txt", "x^KD"), State::Finished);
+    auto messages = bottomRowMessages(s);
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        std::make_pair(std::string("Backup not made: C:\\NOTES.BAK"), 1000u)),
+              messages.end());
+    EXPECT_EQ(s.dir().read("notes.txt"), "xtext\x1A");
+    bool directory = std::filesystem::is_directory(s.dir() / "notes.bak");
+    EXPECT_EQ(s.dir().read(directory ? "notes.bak/inside" : "notes.bak"), "kept");
+  }
+}
+
+TEST(MakeBackup, APlantedLinkIsReplacedByARealBackupAndItsTargetSurvives) {
   EditorSession s;
-  s.dir().write("notes.txt", "text");
-  s.dir().write("notes.bak", "kept", 0444);
-  ASSERT_EQ(s.start("notes.txt", "x^KD"), State::Paused);
-  EXPECT_EQ(bottomRowMessages(s).back(),
-            std::make_pair(std::string("Unable to create output file C:\\NOTES.TXT"), 1000u));
-  EXPECT_EQ(s.dir().read("notes.txt"), "text");
-  EXPECT_EQ(s.dir().read("notes.bak"), "kept");
+  pc::TempDir victim;
+  auto thesis = victim.write("thesis.txt", "years of work");
+  s.dir().write("notes.txt", "old");
+  s.dir().link("notes.bak", thesis);
+  ASSERT_EQ(s.start("notes.txt", "x^KD"), State::Finished);
+  EXPECT_EQ(victim.read("thesis.txt"), "years of work");
+  EXPECT_FALSE(std::filesystem::is_symlink(s.dir() / "notes.bak"));
+  EXPECT_EQ(s.dir().read("notes.bak"), "old");
+  EXPECT_EQ(s.dir().read("notes.txt"), "xold\x1A");
 }
 
 TEST(ReportSave, ASuccessfulSaveShowsNothingAndWaitsNot) {

@@ -57,4 +57,14 @@ class EditorSession {
   FrontEnd frontEnd_;
 };
 
+// The bottom row as the screen showed it during each pause, and for how long.
+inline std::vector<std::pair<std::string, uint32_t>> bottomRowMessages(EditorSession& s) {
+  std::vector<std::pair<std::string, uint32_t>> out;
+  for (const auto& pause : s.machine().backend().pauses()) {
+    std::string row = pause.screen[24];
+    out.emplace_back(row.erase(row.find_last_not_of(' ') + 1), pause.ms);
+  }
+  return out;
+}
+
 }  // namespace editor

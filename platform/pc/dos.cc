@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 constexpr uint16_t kStdin = 0, kStderr = 2, kAuxHandle = 3;
 constexpr uint16_t kFirstFileHandle = 5;
 constexpr uint16_t kHandleCount = 20;  // DOS's handle table, the standard devices included
-constexpr int kMaxLinkDepth = 40;
 
 uint16_t dosError(int error) {
   switch (error) {
@@ -66,22 +65,9 @@ bool directoryWritable(const fs::path& entry) {
   return status && ownerMayWrite(*status);
 }
 
-// Where a chain of symbolic links ends, whether or not a file is there. The same
-// name always gives the same path, which is what the vacated modes are kept under.
-fs::path followLinks(fs::path path) {
-  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec))) break;
-    fs::path target = fs::read_symlink(path, ec);
-    if (ec) break;
-    path = path.parent_path() / target;
-  }
-  return path;
-}
-
 // The file a call acts on: where the name's links end, or the name's own entry.
 fs::path fileOf(const fs::path& entry, Links links) {
-  return links == Links::Follow ? followLinks(entry) : entry;
+  return links == Links::Follow ? host::linkTarget(entry) : entry;
 }
 
 }  // namespace

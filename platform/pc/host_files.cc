@@ -10,6 +10,9 @@
 namespace pc::host {
 namespace {
 
+namespace fs = std::filesystem;
+constexpr int kMaxLinkDepth = 40;
+
 struct Fault {
   bool armed = false;
   Call call = Call::Open;
@@ -80,6 +83,17 @@ int unlink(const char* path) {
 
 int fchown(int fd, uid_t owner, gid_t group) {
   return fails(Call::Fchown) ? -1 : ::fchown(fd, owner, group);
+}
+
+fs::path linkTarget(fs::path path) {
+  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) break;
+    fs::path target = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = path.parent_path() / target;
+  }
+  return path;
 }
 
 }  // namespace pc::host

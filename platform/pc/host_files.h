@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <filesystem>
 
 namespace pc::host {
 
@@ -24,5 +25,8 @@ int rename(const char* from, const char* to);
 int link(const char* from, const char* to);
 int unlink(const char* path);
 int fchown(int fd, uid_t owner, gid_t group);
+
+// Where a chain of symbolic links ends, whether or not a file is there.
+std::filesystem::path linkTarget(std::filesystem::path path);
 
 }  // namespace pc::host
