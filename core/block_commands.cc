@@ -4,9 +4,9 @@
 #include <cstring>
 #include <optional>
 
-#include "core/command_loop.h"
 #include "core/cursor_commands.h"
 #include "core/display.h"
+#include "core/mode_flags.h"
 #include "core/text_buffer.h"
 #include "core/work_area.h"
 

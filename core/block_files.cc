@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "core/block_commands.h"
-#include "core/command_loop.h"
 #include "core/console_services.h"
 #include "core/cursor_commands.h"
 #include "core/display.h"
 #include "core/file_services.h"
+#include "core/leave_core.h"
+#include "core/mode_flags.h"
 #include "core/prompt_line.h"
 #include "core/text_buffer.h"
 #include "core/work_area.h"

@@ -11,18 +11,11 @@
 #include "core/edit_commands.h"
 #include "core/error_navigation.h"
 #include "core/install_area.h"
+#include "core/prompt_line.h"
 #include "core/text_buffer.h"
 #include "core/work_area.h"
 
 namespace core {
-namespace {
-
-uint8_t fold(uint8_t key) {
-  key = UpperCase(key);
-  return key >= 'A' && key <= 'Z' ? uint8_t(key - 0x40) : key;
-}
-
-}  // namespace
 
 void EnterEdit() {
   WorkArea& w = wa();
@@ -98,91 +91,51 @@ int16_t CommandLoop() {
   }
 }
 
-Command ReadCommand() {
-  WorkArea& w = wa();
-  uint8_t k = NextKey();
-  if (k >= 0x20 && k <= 0x7E) return {Command::Character, k};
-  uint8_t* sequence = w.KeySequence;
-  sequence[0] = 1;
-  sequence[1] = k;
-  static const uint8_t kNoExitKeys[] = {0};
-  for (;;) {
-    const uint8_t* exitKeys = w.Control.ExitKeys ? w.Control.ExitKeys : kNoExitKeys;
-    MatchResult result = MatchKeys(exitKeys, sequence);
-    if (result.match == Match::Full) LeaveCore(result.index);
-    if (result.match == Match::None) {
-      result = MatchKeys(primaryKeyTable(), sequence);
-      if (result.match == Match::None) result = MatchKeys(secondaryKeyTable(), sequence);
-      if (result.match == Match::Full) return {Command::Slot, result.index};
-    }
-    if (result.match == Match::None) break;
-    bool shown = EchoKeys();
-    sequence[1 + sequence[0]++] = NextKey();
-    if (shown) EchoKeys();
-  }
-  if (sequence[1] >= 0x20) return {Command::Character, sequence[1]};
-  return {Command::Nothing, 0};
-}
-
-MatchResult MatchKeys(const uint8_t* table, const uint8_t* sequence) {
-  uint8_t m = sequence[0];
-  const uint8_t* typed = sequence + 1;
-  uint8_t index = 0;
-  for (const uint8_t* entry = table; *entry; entry += 1 + *entry, ++index) {
-    uint8_t n = entry[0];
-    const uint8_t* keys = entry + 1;
-    if (n < m) continue;
-    bool agree = true;
-    for (int j = 0; j < m && agree; ++j) {
-      uint8_t s = typed[j];
-      if (j >= 1 && keys[j - 1] != 0x00) s = fold(s);
-      agree = s == keys[j];
-    }
-    if (agree) return {n == m ? Match::Full : Match::Partial, index};
-  }
-  return {Match::None, 0};
-}
-
-bool EchoKeys() {
-  WorkArea& w = wa();
-  if (KeyWaiting()) return false;
-  w.EchoWidth = 0;
-  PlaceCursor(0, 0);
-  SelectColour(1);
-  for (int i = 1; i <= w.KeySequence[0]; ++i) {
-    uint8_t b = w.KeySequence[i];
-    w.EchoWidth += 2;
-    if (b < 0x20) {
-      ShowChar('^');
-      ShowChar(uint8_t(b + 0x40));
-    } else {
-      ShowChar(b);
-    }
-  }
-  return true;
-}
-
-void LeaveCore(int16_t exitCode) {
-  WorkArea& w = wa();
-  w.ScreenOutput = 0xFF;
-  FinishScreen();
-  UpdateStatusLine();
-  StoreLine();
-  w.ConsoleWindow = w.SavedConsoleWindow;
-  SetCursor(uint8_t(w.ConsoleWindow.bottom - w.ConsoleWindow.top), 0);
-  SelectColour(1);
-  --w.Control.TextLength;
-  w.at(w.textEnd()) = 0x1A;
-  w.Control.CursorOffset = Position(CursorPosition() - w.textStart());
-  throw LeaveSignal{exitCode};
-}
-
-void AbandonCommand() {
-  throw AbandonSignal{};
-}
-
 void Done() {
   LeaveCore(-1);
+}
+
+namespace {
+
+// Shows a message on the status row also while drawing is off (as during the tab key).
+template <class Show>
+void showWithDrawingOn(Show&& show) {
+  WorkArea& w = wa();
+  uint8_t output = w.ScreenOutput;
+  w.ScreenOutput = 0xFF;
+  show();
+  w.ScreenOutput = output;
+}
+
+}  // namespace
+
+void ReportTextFailure(TextFailure failure) {
+  WorkArea& w = wa();
+  switch (failure) {
+    case TextFailure::OutOfSpace:
+      w.ScreenOutput = 0xFF;  // shown also from work done with drawing off; the loop draws again
+      FinishAndOpenPromptRow();
+      SayMessage("ERROR: Out of space");
+      WaitForEscape();
+      AbandonCommand();
+    case TextFailure::LineBroken:
+      showWithDrawingOn([] {
+        FinishAndOpenPromptRow();
+        SayMessage("Line too long - CR inserted");
+        WaitForEscape();
+      });
+      return;
+  }
+}
+
+void WarnLowSpace(uint16_t freeSpace) {
+  showWithDrawingOn([&] {
+    OpenPromptRow();
+    SayMessage("WARNING: ");
+    PutDecimal(freeSpace);
+    SayMessage(" byte(s) left");
+  });
+  wa().EditState |= kMessageShown;
 }
 
 void ResetPositions() {
@@ -223,25 +176,6 @@ void InitEditorState() {
     w.RetraceWait = w.Display.SnowCheck;
     w.BytesPerRow = w.ActiveMode <= 1 ? 80 : 160;
   }
-}
-
-bool InsertModeOn() {
-  return wa().Control.ModeFlags & kInsertMode;
-}
-bool AutoIndentOn() {
-  return wa().Control.ModeFlags & kAutoIndent;
-}
-bool TabModeOn() {
-  return wa().Control.ModeFlags & kTabMode;
-}
-bool BlockShown() {
-  return wa().Control.ModeFlags & kBlockShown;
-}
-void ShowBlock() {
-  wa().Control.ModeFlags |= kBlockShown;
-}
-void MarkChanged() {
-  wa().Control.ChangeFlags |= kTextChanged;
 }
 
 }  // namespace core

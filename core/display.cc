@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/console_services.h"
-#include "core/text_buffer.h"
+#include "core/text_lines.h"
 #include "platform/pc/pc.h"
 
 namespace core {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/command_loop.h"
 #include "core/console_services.h"
 #include "core/control_block.h"
 #include "core/cursor_commands.h"
 #include "core/display.h"
 #include "core/install_area.h"
+#include "core/key_reading.h"
+#include "core/mode_flags.h"
 #include "core/text_buffer.h"
 
 namespace core {

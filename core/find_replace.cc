@@ -6,10 +6,11 @@
 #include <cstring>
 #include <optional>
 
-#include "core/command_loop.h"
 #include "core/console_services.h"
 #include "core/cursor_commands.h"
 #include "core/display.h"
+#include "core/key_reading.h"
+#include "core/mode_flags.h"
 #include "core/prompt_line.h"
 #include "core/text_buffer.h"
 #include "core/work_area.h"

@@ -1,9 +1,10 @@
 #include "core/prompt_line.h"
 
-#include "core/command_loop.h"
 #include "core/command_table.h"
 #include "core/console_services.h"
 #include "core/display.h"
+#include "core/key_reading.h"
+#include "core/leave_core.h"
 
 namespace core {
 namespace {

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/command_loop.h"
-#include "core/console_services.h"
 #include "core/display.h"
-#include "core/error_navigation.h"
-#include "core/prompt_line.h"
+#include "core/error_list.h"
 
 namespace core {
 namespace {
@@ -20,23 +17,9 @@ void setMark(int16_t& mark, int column) {
   mark = int16_t(column);
 }
 
-// Shows a message on the status row also while drawing is off (as during the tab key).
-template <class Show>
-void showWithDrawingOn(Show&& show) {
-  WorkArea& w = wa();
-  uint8_t output = w.ScreenOutput;
-  w.ScreenOutput = 0xFF;
-  show();
-  w.ScreenOutput = output;
-}
-
 void breakLongLine() {
   WorkArea& w = wa();
-  showWithDrawingOn([] {
-    FinishAndOpenPromptRow();
-    SayMessage("Line too long - CR inserted");
-    WaitForEscape();
-  });
+  ReportTextFailure(TextFailure::LineBroken);
   Position at = ColumnToPosition(kBreakColumn);
   ResizeText(at, 2);
   w.at(at) = 0x0D;
@@ -51,23 +34,9 @@ void ResizeText(Position p, int n) {
   Position end = w.textEnd();
   if (n > 0) {
     uint32_t newEnd = uint32_t(end) + uint32_t(n);
-    if (newEnd > 0xFFFF || newEnd > w.textLimit()) {
-      w.ScreenOutput = 0xFF;  // shown also from work done with drawing off; the loop draws again
-      FinishAndOpenPromptRow();
-      SayMessage("ERROR: Out of space");
-      WaitForEscape();
-      AbandonCommand();
-    }
+    if (newEnd > 0xFFFF || newEnd > w.textLimit()) ReportTextFailure(TextFailure::OutOfSpace);
     uint16_t freeSpace = uint16_t(w.textLimit() - newEnd);
-    if (freeSpace < kLowSpaceWarning) {
-      showWithDrawingOn([&] {
-        OpenPromptRow();
-        SayMessage("WARNING: ");
-        PutDecimal(freeSpace);
-        SayMessage(" byte(s) left");
-      });
-      w.EditState |= kMessageShown;
-    }
+    if (freeSpace < kLowSpaceWarning) WarnLowSpace(freeSpace);
     std::memmove(&w.at(Position(p + n)), &w.at(p), size_t(end - p + 1));
     forEachTrackedPosition(w, [&](Position& t) {
       if (t > p) t = Position(t + n);
@@ -82,51 +51,6 @@ void ResizeText(Position p, int n) {
   }
   w.Control.TextLength = Position(end + n);
   AdjustErrorList(p, n);
-}
-
-std::optional<Position> NextLineStart(Position p) {
-  WorkArea& w = wa();
-  Position end = w.textEnd();
-  const uint8_t* from = &w.at(p);
-  const void* lf = std::memchr(from, 0x0A, size_t(end - p));
-  if (!lf) return std::nullopt;
-  return Position(p + (static_cast<const uint8_t*>(lf) - from) + 1);
-}
-
-std::optional<Position> PrevLineStart(Position p) {
-  WorkArea& w = wa();
-  Position start = w.textStart();
-  if (int(p) - 2 < int(start)) return std::nullopt;
-  for (Position q = Position(p - 2); q > start; --q)
-    if (w.at(q) == 0x0A) return Position(q + 1);
-  return start;
-}
-
-Position LineStartOf(Position p) {
-  WorkArea& w = wa();
-  Position start = w.textStart();
-  while (p > start && w.at(Position(p - 1)) != 0x0A)
-    --p;
-  return p;
-}
-
-int LastNonBlank() {
-  const uint8_t* line = wa().LineBuffer;
-  for (int c = kLineColumns - 1; c >= 0; --c)
-    if (line[c] != ' ') return c;
-  return -1;
-}
-
-int ContentEnd() {
-  return LastNonBlank() + 1;
-}
-
-Position ColumnToPosition(int column) {
-  WorkArea& w = wa();
-  int count = 0;
-  for (int c = 0; c < column; ++c)
-    if (w.LineBuffer[c] != kTabFill) ++count;
-  return Position(w.CurrentLine + count);
 }
 
 bool LoadLine() {

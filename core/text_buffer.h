@@ -1,25 +1,28 @@
-// The text and the LineBuffer: finding lines, loading the cursor's line into the
-// LineBuffer and storing it back, column edits, and ResizeText, the one routine that
-// moves the text and keeps the tracked positions in step.
+// The text and the LineBuffer: loading the cursor's line into the LineBuffer and storing
+// it back, column edits, and ResizeText, the one routine that moves the text and keeps
+// the tracked positions in step. These routines never show a message or read a key:
+// they report what went wrong, and the command loop tells the user.
 #pragma once
 #include <cstdint>
-#include <optional>
 
+#include "core/text_lines.h"
 #include "core/work_area.h"
 
 namespace core {
 
-// Opens n bytes at p (n > 0) or removes the n bytes at p (n < 0). On lack of space it
-// reports "ERROR: Out of space" and abandons the command, having changed nothing.
+enum class TextFailure : uint8_t {
+  OutOfSpace,  // the text would outgrow the WorkArea; nothing was changed
+  LineBroken,  // a line too long for the LineBuffer is about to get a CR LF after column 242
+};
+// Tells the user of a failure and waits for Esc; after OutOfSpace it abandons the
+// command. The command loop's routine, reached from here alone.
+void ReportTextFailure(TextFailure failure);
+// The warning that fewer than 500 bytes are left; it stays until the next key.
+void WarnLowSpace(uint16_t freeSpace);
+
+// Opens n bytes at p (n > 0) or removes the n bytes at p (n < 0). Without the room it
+// reports OutOfSpace, having changed nothing.
 void ResizeText(Position p, int n);
-
-std::optional<Position> NextLineStart(Position p);  // none for the last line
-std::optional<Position> PrevLineStart(Position p);  // none for the first line
-Position LineStartOf(Position p);
-
-int LastNonBlank();  // -1 on a blank line
-int ContentEnd();    // the column after LastNonBlank
-Position ColumnToPosition(int column);
 
 bool LoadLine();  // true when the cursor row must be redrawn
 void EnsureLineLoaded();

@@ -1,0 +1,29 @@
+#include "core/leave_core.h"
+
+#include "core/console_services.h"
+#include "core/cursor_commands.h"
+#include "core/display.h"
+#include "core/text_buffer.h"
+
+namespace core {
+
+void LeaveCore(int16_t exitCode) {
+  WorkArea& w = wa();
+  w.ScreenOutput = 0xFF;
+  FinishScreen();
+  UpdateStatusLine();
+  StoreLine();
+  w.ConsoleWindow = w.SavedConsoleWindow;
+  SetCursor(uint8_t(w.ConsoleWindow.bottom - w.ConsoleWindow.top), 0);
+  SelectColour(1);
+  --w.Control.TextLength;
+  w.at(w.textEnd()) = 0x1A;
+  w.Control.CursorOffset = Position(CursorPosition() - w.textStart());
+  throw LeaveSignal{exitCode};
+}
+
+void AbandonCommand() {
+  throw AbandonSignal{};
+}
+
+}  // namespace core

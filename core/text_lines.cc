@@ -1,0 +1,52 @@
+#include "core/text_lines.h"
+
+#include <cstring>
+
+namespace core {
+
+std::optional<Position> NextLineStart(Position p) {
+  WorkArea& w = wa();
+  Position end = w.textEnd();
+  const uint8_t* from = &w.at(p);
+  const void* lf = std::memchr(from, 0x0A, size_t(end - p));
+  if (!lf) return std::nullopt;
+  return Position(p + (static_cast<const uint8_t*>(lf) - from) + 1);
+}
+
+std::optional<Position> PrevLineStart(Position p) {
+  WorkArea& w = wa();
+  Position start = w.textStart();
+  if (int(p) - 2 < int(start)) return std::nullopt;
+  for (Position q = Position(p - 2); q > start; --q)
+    if (w.at(q) == 0x0A) return Position(q + 1);
+  return start;
+}
+
+Position LineStartOf(Position p) {
+  WorkArea& w = wa();
+  Position start = w.textStart();
+  while (p > start && w.at(Position(p - 1)) != 0x0A)
+    --p;
+  return p;
+}
+
+int LastNonBlank() {
+  const uint8_t* line = wa().LineBuffer;
+  for (int c = kLineColumns - 1; c >= 0; --c)
+    if (line[c] != ' ') return c;
+  return -1;
+}
+
+int ContentEnd() {
+  return LastNonBlank() + 1;
+}
+
+Position ColumnToPosition(int column) {
+  WorkArea& w = wa();
+  int count = 0;
+  for (int c = 0; c < column; ++c)
+    if (w.LineBuffer[c] != kTabFill) ++count;
+  return Position(w.CurrentLine + count);
+}
+
+}  // namespace core
