@@ -4,7 +4,7 @@ ASAN_BUILD := build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all edit test deps clean format format-check
+.PHONY: all edit test deps clean format format-check include-check
 
 all: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN)
@@ -14,7 +14,7 @@ edit: all
 	./$(BUILD)/ksedit $(FILE)
 
 # Everything, warnings as errors, then the unit tests again under ASan and UBSan.
-test: deps format-check
+test: deps format-check include-check
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DKESTREL_WERROR=ON
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -30,6 +30,10 @@ format:
 
 format-check: deps
 	@clang-format --dry-run -Werror $(SOURCES)
+
+# The units of core/ include one another without a cycle.
+include-check:
+	@scripts/check-include-cycles
 
 deps:
 	@scripts/ensure-deps
