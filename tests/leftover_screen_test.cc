@@ -19,7 +19,7 @@ struct LeftoverScreenTest : ::testing::Test {
     }
   }
   std::string leftover(int cursorRow = 0) {
-    return leftoverText(machine.pc().screen, machine.pc().video.mode(), cursorRow);
+    return leftoverText(machine.pc().screen, machine.pc().video.geometry(), cursorRow);
   }
 };
 

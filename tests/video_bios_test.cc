@@ -54,7 +54,7 @@ TEST_F(VideoBiosTest, CellsLieAtRowTimesBytesPerRowPlusTwiceColumn) {
 TEST_F(VideoBiosTest, WritesBeyondThePageStayInAdapterMemory) {
   video.setMode(1);  // 40 columns: an 80-character bottom row runs past the page
   EXPECT_EQ(screen.adapter(kColourSegment).size(), 16384u);
-  EXPECT_EQ(screen.adapter(kMonoSegment).size(), 4096u);
+  EXPECT_EQ(screen.adapter(kMonoSegment).size(), 16384u) << "as on later monochrome cards";
   for (int c = 0; c < 80; ++c)
     screen.at(kColourSegment, uint16_t(24 * 80 + 2 * c)) = 'Z';
   EXPECT_EQ(machine.text(24), std::string(40, 'Z'));

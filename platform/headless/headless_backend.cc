@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/display_mode.h"
 #include "platform/pc/key_names.h"
 
 namespace pc {
@@ -39,6 +40,10 @@ void HeadlessBackend::type(std::string_view keys) {
 void HeadlessBackend::typeAhead(std::string_view keys) {
   for (KeyWord k : parseKeys(keys))
     pc_->keyboard.type(k);
+}
+
+void HeadlessBackend::resizeDisplay(int rows, int columns) {
+  pc_->video.displayChanged(rows, startupModeFor(columns, mode_ != 7 && mode_ != 0));
 }
 
 void HeadlessBackend::waitForKey() {

@@ -25,12 +25,14 @@ namespace pc {
 
 class HeadlessBackend final : public Backend {
  public:
-  explicit HeadlessBackend(uint8_t startupMode = 3) : mode_(startupMode) {}
+  explicit HeadlessBackend(uint8_t startupMode = 3, int startupRows = 25)
+      : mode_(startupMode), rows_(startupRows) {}
   ~HeadlessBackend() override;
 
   void attach(Pc& pc) override { pc_ = &pc; }
   void detach() override;
   uint8_t startupMode() const override { return mode_; }
+  int startupRows() const override { return rows_; }
   void waitForKey() override;
   void pollKeys() override {}
   void sleep(uint32_t ms) override;
@@ -41,6 +43,9 @@ class HeadlessBackend final : public Backend {
   void type(std::string_view keys);
   // Keys put straight into the keyboard buffer, as if typed ahead while the program worked.
   void typeAhead(std::string_view keys);
+  // The display takes a new size, as a terminal window does; the program notices it when it
+  // next waits for a key. A display without colour stays without.
+  void resizeDisplay(int rows, int columns);
 
   enum class State { Idle, Paused, Finished };
   // Runs the program until it ends or waits for a key the script does not hold.
@@ -65,6 +70,7 @@ class HeadlessBackend final : public Backend {
   void handOver();  // on the test's thread: let the program run until it hands back
 
   uint8_t mode_;
+  int rows_;
   Pc* pc_ = nullptr;
   VirtualClock clock_;
   std::deque<KeyWord> script_;
@@ -87,7 +93,8 @@ std::vector<std::string> screenRows(const Pc& pc);
 // A headless PC with its screen read back as text.
 class HeadlessPc {
  public:
-  explicit HeadlessPc(uint8_t startupMode = 3) : backend_(startupMode), pc_(backend_) {}
+  explicit HeadlessPc(uint8_t startupMode = 3, int startupRows = 25)
+      : backend_(startupMode, startupRows), pc_(backend_) {}
 
   Pc& pc() { return pc_; }
   HeadlessBackend& backend() { return backend_; }

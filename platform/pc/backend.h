@@ -15,10 +15,12 @@ class Backend {
   virtual void attach(Pc& pc) = 0;
   virtual void detach() = 0;
 
-  // The BIOS video mode the display starts in.
+  // The BIOS video mode the display starts in, and its rows.
   virtual uint8_t startupMode() const = 0;
+  virtual int startupRows() const = 0;
 
-  // Shows the screen, then blocks until the keyboard buffer holds at least one key.
+  // Shows the screen, then blocks until the keyboard buffer holds at least one key, or
+  // until the display changed its size (VideoBios::displayChanged).
   virtual void waitForKey() = 0;
   // Moves keys already typed into the keyboard buffer without waiting; long work
   // calls it often, so it may also show the screen now and then.

@@ -10,6 +10,12 @@ void KeyboardBios::wait() {
     backend_.waitForKey();
 }
 
+void KeyboardBios::waitOnce() {
+  if (!buffer_.empty()) return;
+  if (idle_) idle_();
+  backend_.waitForKey();
+}
+
 KeyWord KeyboardBios::read() {
   wait();
   KeyWord key = buffer_.front();

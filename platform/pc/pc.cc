@@ -11,6 +11,7 @@ Pc::Pc(Backend& backend_)
     : backend(backend_), video(screen, backend_), keyboard(backend_), dos(backend_.clock()) {
   assert(!current && "one PC per process");
   current = this;
+  video.displayChanged(backend.startupRows(), backend.startupMode());
   video.setMode(backend.startupMode());
   // A print job ends when the program waits for the user again, so a spooler prints it.
   keyboard.onIdle([this] { dos.printer().endJob(); });

@@ -4,15 +4,15 @@
 
 namespace pc {
 
-TextGeometry TextGeometry::of(uint8_t mode) {
+TextGeometry TextGeometry::of(uint8_t mode, uint8_t rows) {
   switch (mode) {
     case 0:
     case 1:
-      return {40, 25, kColourSegment};
+      return {40, rows, kColourSegment};
     case 7:
-      return {80, 25, kMonoSegment};
+      return {80, rows, kMonoSegment};
     default:
-      return {80, 25, kColourSegment};
+      return {80, rows, kColourSegment};
   }
 }
 

@@ -9,13 +9,18 @@ namespace pc {
 constexpr uint16_t kMonoSegment = 0xB000;
 constexpr uint16_t kColourSegment = 0xB800;
 
-// Geometry of a text mode: 80x25 in modes 2, 3 and 7, 40x25 in modes 0 and 1.
+// The rows a text screen may have: the display's height, held to these bounds. At 100
+// rows of 80 columns a page takes 16,000 bytes, which either adapter's memory holds.
+constexpr int kFewestRows = 5, kMostRows = 100;
+
+// Geometry of a text mode: 80 columns in modes 2, 3 and 7, 40 in modes 0 and 1, on the
+// rows the display has (25 on a PC's own display).
 struct TextGeometry {
   uint8_t columns;
   uint8_t rows;
   uint16_t segment;
   uint16_t bytesPerRow() const { return uint16_t(columns * 2); }
-  static TextGeometry of(uint8_t mode);
+  static TextGeometry of(uint8_t mode, uint8_t rows = 25);
 };
 
 class ScreenMemory {
@@ -27,7 +32,7 @@ class ScreenMemory {
   uint8_t& at(uint16_t segment, uint16_t offset);
   uint8_t at(uint16_t segment, uint16_t offset) const;
 
-  // All of one adapter's memory (16 KB at B800h, 4 KB at B000h).
+  // All of one adapter's memory: 16 KB at B800h and at B000h (the later monochrome cards).
   std::span<uint8_t> adapter(uint16_t segment);
   std::span<const uint8_t> adapter(uint16_t segment) const;
 
@@ -36,7 +41,7 @@ class ScreenMemory {
 
  private:
   std::array<uint8_t, 16 * 1024> colour_;
-  std::array<uint8_t, 4 * 1024> mono_;
+  std::array<uint8_t, 16 * 1024> mono_;
 };
 
 }  // namespace pc

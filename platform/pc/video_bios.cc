@@ -16,6 +16,11 @@ void VideoBios::setMode(uint8_t mode) {
   scrolls_.lost = true;
 }
 
+void VideoBios::displayChanged(int rows, uint8_t mode) {
+  rowsMinusOne_ = uint8_t(std::clamp(rows, kFewestRows, kMostRows) - 1);
+  displayMode_ = mode;
+}
+
 void VideoBios::setCursor(uint8_t row, uint8_t column) {
   row_ = row;
   column_ = column;

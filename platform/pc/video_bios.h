@@ -36,7 +36,15 @@ class VideoBios {
 
   void setMode(uint8_t mode);  // clears the screen and homes the cursor
   uint8_t mode() const { return mode_; }
-  TextGeometry geometry() const { return TextGeometry::of(mode_); }
+  TextGeometry geometry() const { return TextGeometry::of(mode_, rows()); }
+
+  // The rows of the text screen, from the BIOS data area's rows-minus-one byte.
+  uint8_t rows() const { return uint8_t(rowsMinusOne_ + 1); }
+  // The backend's side: the display now shows this many rows, held to kFewestRows to
+  // kMostRows, and its width suits this text mode. The rows count at once; the mode is
+  // only what a program should set when it follows the display (displayMode()).
+  void displayChanged(int rows, uint8_t mode);
+  uint8_t displayMode() const { return displayMode_; }
 
   void setCursor(uint8_t row, uint8_t column);
   uint8_t cursorRow() const { return row_; }
@@ -66,6 +74,8 @@ class VideoBios {
   ScreenMemory& screen_;
   Backend& backend_;
   uint8_t mode_ = 3;
+  uint8_t rowsMinusOne_ = 24;  // the BIOS data area's byte at 0040:0084h
+  uint8_t displayMode_ = 3;
   uint8_t row_ = 0, column_ = 0;
   uint8_t status_ = 0;
   RecordedScrolls scrolls_;

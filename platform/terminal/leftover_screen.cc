@@ -14,8 +14,7 @@ bool isBlank(uint8_t character) {
 
 }  // namespace
 
-std::string leftoverText(const ScreenMemory& screen, uint8_t mode, int cursorRow) {
-  auto g = TextGeometry::of(mode);
+std::string leftoverText(const ScreenMemory& screen, TextGeometry g, int cursorRow) {
   std::string text, blankRows;
   int printed = 0;  // rows in text
   for (int r = 0; r < g.rows; ++r) {

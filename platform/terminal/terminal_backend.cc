@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "platform/pc/attribute_colours.h"
 #include "platform/pc/clock.h"
@@ -30,17 +31,21 @@ constexpr uint64_t kShowIntervalMs = 33;
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend() {
+  explicit TerminalBackend(TerminalNeeds needs) {
     auto probe = probeTerminal();
+    if (probe.height < needs.rows || probe.width < needs.columns)
+      throw std::runtime_error("the terminal must have at least " + std::to_string(needs.rows) +
+                               " rows and " + std::to_string(needs.columns) + " columns");
     depth_ = colourDepthOf(probe.colours, std::getenv("NO_COLOR"));
-    startupMode_ = startupModeFor(probe.width, depth_ != ColourDepth::None);
+    startupMode_ = modeFor(probe.width);
+    startupRows_ = probe.height;
   }
   ~TerminalBackend() override { detach(); }
 
   void attach(Pc& pc) override {
     pc_ = &pc;
     session_ = std::make_unique<TerminalSession>(depth_ != ColourDepth::None, [this] {
-      return leftoverText(pc_->screen, pc_->video.mode(), pc_->video.cursorRow());
+      return leftoverText(pc_->screen, pc_->video.geometry(), pc_->video.cursorRow());
     });
     screen_ = std::make_unique<TerminalScreen>(depth_);
     lastShownMs_ = clock_.milliseconds();
@@ -53,10 +58,12 @@ class TerminalBackend final : public Backend {
   }
 
   uint8_t startupMode() const override { return startupMode_; }
+  int startupRows() const override { return startupRows_; }
 
   void waitForKey() override {
     show();
-    while (pc_->keyboard.empty()) {
+    resized_ = false;
+    while (pc_->keyboard.empty() && !resized_) {
       int timeout = -1;
       if (auto deadline = decoder_.deadline()) {
         uint64_t now = clock_.milliseconds();
@@ -96,6 +103,8 @@ class TerminalBackend final : public Backend {
     if (poll(watched, 2, timeoutMs) > 0) {
       if (watched[1].revents & POLLIN) {
         session_->takeNewSize();
+        pc_->video.displayChanged(LINES, modeFor(COLS));
+        resized_ = true;
         screen_->invalidate();
         show();
       }
@@ -123,6 +132,10 @@ class TerminalBackend final : public Backend {
     throw std::runtime_error("the terminal has gone");
   }
 
+  uint8_t modeFor(int columns) const {
+    return startupModeFor(columns, depth_ != ColourDepth::None);
+  }
+
   void type(const std::vector<KeyWord>& keys) {
     for (KeyWord key : keys)
       pc_->keyboard.type(key);
@@ -131,6 +144,8 @@ class TerminalBackend final : public Backend {
   RealClock clock_;
   ColourDepth depth_;
   uint8_t startupMode_;
+  int startupRows_;
+  bool resized_ = false;  // since the wait for a key began
   Pc* pc_ = nullptr;
   std::unique_ptr<TerminalSession> session_;
   std::unique_ptr<TerminalScreen> screen_;
@@ -140,8 +155,8 @@ class TerminalBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeTerminalBackend() {
-  return std::make_unique<TerminalBackend>();
+std::unique_ptr<Backend> makeTerminalBackend(TerminalNeeds needs) {
+  return std::make_unique<TerminalBackend>(needs);
 }
 
 }  // namespace pc

@@ -12,6 +12,10 @@
 // on it. An uncaught exception, exit() and the fatal signals give the terminal back too.
 // Taking it over throws std::runtime_error when standard input and output are no
 // terminal or TERM names none that is known.
+//
+// The screen has the terminal's rows (kFewestRows to kMostRows) and follows its size:
+// the BIOS reports the new rows and the mode the new width suits at once, and a wait for a
+// key ends so the program can follow them.
 #pragma once
 #include <memory>
 
@@ -19,6 +23,13 @@
 
 namespace pc {
 
-std::unique_ptr<Backend> makeTerminalBackend();
+// The smallest terminal a program can work on.
+struct TerminalNeeds {
+  int rows = 1, columns = 1;
+};
+
+// Throws std::runtime_error, with the terminal untouched, when it is known to be smaller
+// than the program needs.
+std::unique_ptr<Backend> makeTerminalBackend(TerminalNeeds needs = {});
 
 }  // namespace pc

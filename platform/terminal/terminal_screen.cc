@@ -37,7 +37,7 @@ void TerminalScreen::invalidate() {
 
 void TerminalScreen::show(Pc& pc) {
   uint8_t mode = pc.video.mode();
-  auto g = TextGeometry::of(mode);
+  auto g = pc.video.geometry();
   PageView page{g,
                 pc.screen.adapter(g.segment),
                 mode == 7 ? ColourDepth::None : depth_,  // the monochrome adapter's attributes

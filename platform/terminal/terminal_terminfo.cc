@@ -27,12 +27,16 @@ int appendToSink(int c) {
 TerminalProbe probeTerminal() {
   TerminalProbe probe;
   winsize size{};
-  bool sized = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
-  if (sized) probe.width = size.ws_col;
+  bool sized = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+  if (sized) {
+    probe.width = size.ws_col;
+    probe.height = size.ws_row;
+  }
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
     probe.colours = std::max(0, tigetnum("colors"));
     if (!sized && tigetnum("cols") > 0) probe.width = tigetnum("cols");
+    if (!sized && tigetnum("lines") > 0) probe.height = tigetnum("lines");
     del_curterm(cur_term);
   }
   return probe;

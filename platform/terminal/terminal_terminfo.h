@@ -7,6 +7,7 @@ namespace pc {
 
 struct TerminalProbe {
   int width = 80;   // columns
+  int height = 24;  // rows
   int colours = 0;  // 0 when it has none
 };
 // Found out before the terminal is taken over, for the video mode to start in.
