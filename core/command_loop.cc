@@ -12,6 +12,7 @@
 #include "core/error_navigation.h"
 #include "core/install_area.h"
 #include "core/prompt_line.h"
+#include "core/screen_size.h"
 #include "core/text_buffer.h"
 #include "core/work_area.h"
 
@@ -62,6 +63,9 @@ void onePass() {
     w.EchoWidth = 0;
   }
   UpdateStatusLine();
+  // A new screen size is followed here, before the keys typed meanwhile: a prompt, question
+  // or message open when it came has closed by now.
+  if (!WaitForKeyOrResize()) return FollowScreenSize();
   Command command = ReadCommand();
   if (command.kind == Command::Character) {
     InsertChar(command.value);
@@ -167,15 +171,7 @@ void InitEditorState() {
   std::memset(w.LineBuffer, ' ', sizeof w.LineBuffer);
   for (Position& marker : w.Marker)
     marker = w.textStart();
-  if (w.ActiveMode == 7) {
-    w.VideoSegment = 0xB000;
-    w.BytesPerRow = 160;
-    w.RetraceWait = 0;
-  } else {
-    w.VideoSegment = 0xB800;
-    w.RetraceWait = w.Display.SnowCheck;
-    w.BytesPerRow = w.ActiveMode <= 1 ? 80 : 160;
-  }
+  SetScreenGeometry();
 }
 
 }  // namespace core

@@ -57,6 +57,14 @@ void WaitForKey() {
     machine().keyboard.wait();
 }
 
+bool WaitForKeyOrResize() {
+  for (;;) {
+    if (ScreenResized()) return false;
+    if (KeyWaiting()) return true;
+    machine().keyboard.waitOnce();
+  }
+}
+
 uint8_t ReadKeyboard() {
   WorkArea& w = wa();
   if (w.Control.PollProc) {
@@ -249,6 +257,27 @@ void VideoSetUp() {
   if (biosMode != w.ActiveMode) video.setMode(w.ActiveMode);
   w.SelectedColour = 0;
   SelectColour(1);
+  w.ScreenRows = video.rows();
+  w.DisplayModeSeen = video.displayMode();
+}
+
+void SetScreenGeometry() {
+  WorkArea& w = wa();
+  if (w.ActiveMode == 7) {
+    w.VideoSegment = 0xB000;
+    w.BytesPerRow = 160;
+    w.RetraceWait = 0;
+  } else {
+    w.VideoSegment = 0xB800;
+    w.RetraceWait = w.Display.SnowCheck;
+    w.BytesPerRow = w.ActiveMode <= 1 ? 80 : 160;
+  }
+}
+
+bool ScreenResized() {
+  const WorkArea& w = wa();
+  const auto& video = machine().video;
+  return video.rows() != w.ScreenRows || video.displayMode() != w.DisplayModeSeen;
 }
 
 }  // namespace core

@@ -12,6 +12,9 @@ uint8_t NextKey();
 bool KeyboardReady();
 uint8_t ReadKeyboard();
 void WaitForKey();  // until KeyWaiting; the key stays unread
+// The key wait of the command loop: true once a key waits (it stays unread), false as soon
+// as the screen has changed size, even with keys waiting, so the window follows it first.
+bool WaitForKeyOrResize();
 
 // Console output, at the hardware cursor inside ConsoleWindow, in CurrentAttribute.
 void PutChar(uint8_t c);
@@ -34,5 +37,8 @@ void PrintByte(uint8_t c);
 
 void ConsoleSetUp();
 void VideoSetUp();
+void SetScreenGeometry();  // VideoSegment, BytesPerRow and RetraceWait of the ActiveMode
+// The display has other rows, or a width that suits another mode, than VideoSetUp found.
+bool ScreenResized();
 
 }  // namespace core

@@ -117,6 +117,10 @@ struct WorkArea {
   uint8_t BytesPerRow;
   uint8_t RetraceWait;
   char NumberBuffer[8];
+  // The display as VideoSetUp found it: its rows and the mode its width suited. When the
+  // BIOS reports others, the screen has changed size and the window follows it.
+  uint8_t ScreenRows;
+  uint8_t DisplayModeSeen;
 
   uint8_t* bytes() { return reinterpret_cast<uint8_t*>(this); }
   uint8_t& at(Position p) { return bytes()[p]; }

@@ -42,6 +42,11 @@ void* FrontEnd::obtain(std::size_t bytes) {
   return pc_.heap.obtain(bytes);
 }
 
+// The row below the core's window, which the core moves along when the screen's height changes.
+uint8_t FrontEnd::bottomRow() const {
+  return uint8_t(control_.WindowBottom + 1);
+}
+
 std::string FrontEnd::fileName() const {
   return fileNameBuffer_ ? std::string(fileNameBuffer_) : std::string();
 }
@@ -71,7 +76,7 @@ void FrontEnd::ShowStatus(std::string_view text) {
   std::string line = "\xFF\x04";
   line += text.substr(0, 80);
   line.resize(82, ' ');
-  core::WriteAt(0, 24, line.c_str());
+  core::WriteAt(0, bottomRow(), line.c_str());
 }
 
 bool FrontEnd::AskYesNo(std::string_view question) {
@@ -98,7 +103,9 @@ int FrontEnd::SetUpCore(uint16_t workAreaSize) {
   control_.WindowLeft = 0;
   control_.WindowTop = 0;
   control_.WindowRight = 0xFF;
-  control_.WindowBottom = 23;
+  // Every row but the bottom one, which stays the front end's.
+  uint8_t rows = pc_.video.rows();
+  control_.WindowBottom = uint8_t(rows - 2);
   control_.ModeFlags = core::kInsertMode | core::kAutoIndent;
   fileNameBuffer_ = static_cast<char*>(obtain(kFileNameBufferSize));
   keyQueue_ = static_cast<uint8_t*>(obtain(kKeyQueueSize));
@@ -117,7 +124,7 @@ int FrontEnd::SetUpCore(uint16_t workAreaSize) {
   control_.TextStart = {};
   control_.TextLimit = 0;
   *editorSettings_ = {{4, 0, 0x41}, 5, displaySettings_, nullptr, defaultExtension_};
-  *displaySettings_ = {1, 0, 0, 79, 24, 0xFF, 0, {}, {}, {}};
+  *displaySettings_ = {1, 0, 0, 79, uint8_t(rows - 1), 0xFF, 0, {}, {}, {}};
   std::memcpy(displaySettings_->MonoPalette, kMonoPalette, 4);
   std::memcpy(displaySettings_->BwPalette, kMonoPalette, 4);
   std::memcpy(displaySettings_->ColourPalette, colourPalette_, 4);
@@ -324,7 +331,8 @@ void FrontEnd::ReleaseCore() {
 
 void FrontEnd::CloseDown() {
   ReleaseCore();
-  console_.window(1, 1, 80, 25);
+  auto screen = pc_.video.geometry();
+  console_.window(1, 1, screen.columns, screen.rows);
   console_.textAttr(0x07);
   console_.gotoXY(1, 1);
   console_.clearScreen();

@@ -47,6 +47,7 @@ class FrontEnd {
   void CloseDown();
   void* obtain(std::size_t bytes);
   std::string fileName() const;
+  uint8_t bottomRow() const;
 
   pc::Pc& pc_;
   pc::TextConsole& console_;

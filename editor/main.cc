@@ -30,8 +30,11 @@ constexpr pc::ProgramIdentity kProgram{
 int main(int argc, char** argv) {
   const pc::CommandLine line = pc::readCommandLine(argc, argv);
   if (auto code = pc::answerRequest(line, kProgram, std::cout)) return *code;
-  auto backend = pc::makeTerminalBackend();
   try {
+    // A terminal narrower than the 40-column mode, or too low for the status line, two
+    // cursor rows, the row below them and the bottom row, is refused before anything is
+    // drawn.
+    auto backend = pc::makeTerminalBackend({pc::kFewestRows, 40});
     pc::Pc machine(*backend);
     std::string name = editor::MountForArgument(machine.dos, line.firstArgument);
     pc::ScreenConsole console(machine);
