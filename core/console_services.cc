@@ -133,6 +133,26 @@ void SetCursor(uint8_t row, uint8_t column) {
   machine().video.setCursor(uint8_t(win.top + row), uint8_t(win.left + column));
 }
 
+uint8_t CursorRowInWindow() {
+  return uint8_t(machine().video.cursorRow() - wa().ConsoleWindow.top);
+}
+
+uint8_t CursorColumnInWindow() {
+  return uint8_t(machine().video.cursorColumn() - wa().ConsoleWindow.left);
+}
+
+void EraseCellBack() {
+  WorkArea& w = wa();
+  auto& video = machine().video;
+  const ConsoleRect& win = w.ConsoleWindow;
+  if (video.cursorColumn() > win.left || video.cursorRow() <= win.top) {
+    PutText("\b \b");
+    return;
+  }
+  video.setCursor(uint8_t(video.cursorRow() - 1), win.right);
+  video.writeCharAttr(' ', w.CurrentAttribute);
+}
+
 void RemoveScreenRow() {
   auto rect = consoleRect();
   rect.top = machine().video.cursorRow();

@@ -21,6 +21,11 @@ void PutChar(uint8_t c);
 void PutText(const char* text);
 void PutTextUpper(const char* text);
 void SetCursor(uint8_t row, uint8_t column);  // relative to the console window
+uint8_t CursorRowInWindow();
+uint8_t CursorColumnInWindow();
+// Back, space, back: erases the cell before the cursor and stands on it. At the
+// window's left edge that cell is the last one of the row above, where output wrapped.
+void EraseCellBack();
 void RemoveScreenRow();
 void OpenScreenRow();
 void SelectColour(uint8_t colour);  // 1 text, 2 status and prompts, 3 block, 4 messages

@@ -188,6 +188,16 @@ Position LineOnRow(uint8_t row) {
 
 namespace {
 
+// Draws window row r, other than the cursor's, from the line at p; gives the next line.
+Position drawRowFromText(uint8_t r, Position p) {
+  WorkArea& w = wa();
+  w.DrawRow = r;
+  if (p < w.textEnd()) return DrawTextRow(p);
+  SelectColour(1);
+  ClearRow();
+  return p;
+}
+
 void drawPending(bool yieldToKeys) {
   WorkArea& w = wa();
   PlaceTextCursor();
@@ -200,13 +210,7 @@ void drawPending(bool yieldToKeys) {
       p = NextLineStart(p).value_or(w.textEnd());
       continue;
     }
-    w.DrawRow = r;
-    if (p >= w.textEnd()) {
-      SelectColour(1);
-      ClearRow();
-    } else {
-      p = DrawTextRow(p);
-    }
+    p = drawRowFromText(r, p);
   }
   PlaceTextCursor();
 }
@@ -218,6 +222,20 @@ void UpdateScreen() {
 }
 void FinishScreen() {
   drawPending(false);
+}
+
+void RedrawRows(uint8_t first, uint8_t last) {
+  WorkArea& w = wa();
+  last = std::min(last, w.TextHeight);
+  Position p = LineOnRow(first);
+  for (int r = first; r <= last; ++r) {
+    if (r == w.CursorRow && (w.EditState & kLineLoaded)) {
+      DrawCursorLine();
+      p = NextLineStart(p).value_or(w.textEnd());
+    } else {
+      p = drawRowFromText(uint8_t(r), p);
+    }
+  }
 }
 
 void MarkAllPending() {

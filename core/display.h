@@ -15,6 +15,9 @@ void PlaceTextCursor();
 void UpdateScreen();  // draws pending rows until a key waits
 void FinishScreen();  // draws all pending rows
 void MarkAllPending();
+// Draws these window rows again at once, the cursor's row from the LineBuffer while it
+// holds the line.
+void RedrawRows(uint8_t first, uint8_t last);
 void DrawCursorLine();
 void RedrawAll();
 void DrawCursorLineTail();

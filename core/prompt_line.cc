@@ -1,5 +1,7 @@
 #include "core/prompt_line.h"
 
+#include <algorithm>
+
 #include "core/command_table.h"
 #include "core/console_services.h"
 #include "core/display.h"
@@ -23,19 +25,50 @@ void showCharacter(uint8_t c) {
   }
 }
 
+// Edits a field on the prompt row. An answer too wide for the row runs on over the
+// text rows below it. Those rows are pending from the first wrap on, so that an exit
+// key, which leaves the core from inside the prompt, has them drawn as it finishes the
+// screen; Enter and Ctrl-U draw them again at once.
 struct FieldEditor {
   AnyPromptField& field;
   uint8_t end;
+  uint8_t row = CursorRowInWindow();  // the prompt row
+  uint8_t lowestRow = row;            // the lowest row the answer has reached
+  uint8_t pendingBefore = 0;          // PendingRow before the first wrap
 
   uint8_t* text() { return field.text; }
   uint8_t& cursor() { return field.length; }
+
+  void show(uint8_t c) {
+    showCharacter(c);
+    uint8_t now = CursorRowInWindow();
+    if (now <= lowestRow) return;
+    WorkArea& w = wa();
+    if (lowestRow == row) pendingBefore = w.PendingRow;
+    lowestRow = now;
+    w.PendingRow = std::min<uint8_t>(w.PendingRow, uint8_t(row + 1));
+    if (w.CursorRow > row && w.CursorRow <= lowestRow) w.CursorRowStale = 0xFF;
+  }
+  void restoreRows() {
+    WorkArea& w = wa();
+    if (lowestRow == row) return;
+    uint8_t cursorRow = CursorRowInWindow(), cursorColumn = CursorColumnInWindow();
+    uint8_t drawRow = w.DrawRow, colour = w.SelectedColour;
+    RedrawRows(uint8_t(row + 1), lowestRow);
+    SetCursor(cursorRow, cursorColumn);
+    w.DrawRow = drawRow;
+    SelectColour(colour);
+    w.PendingRow = pendingBefore;
+    lowestRow = row;
+  }
 
   bool stepBack() {
     if (cursor() == 0) return false;
     --cursor();
     int cells = text()[cursor()] < 0x20 ? 2 : 1;
+    SelectColour(2);
     for (int i = 0; i < cells; ++i)
-      Say("\b \b");
+      EraseCellBack();
     return true;
   }
   void stepBackToStart() {
@@ -44,7 +77,7 @@ struct FieldEditor {
   }
   void showToEnd() {
     while (cursor() < end)
-      showCharacter(text()[cursor()++]);
+      show(text()[cursor()++]);
   }
   void type(uint8_t c) {
     WorkArea& w = wa();
@@ -54,7 +87,7 @@ struct FieldEditor {
     }
     if (cursor() >= field.maximum) return;
     text()[cursor()] = c;
-    showCharacter(c);
+    show(c);
     ++cursor();
     if (cursor() > end) end = cursor();
   }
@@ -143,6 +176,7 @@ void PromptInput(AnyPromptField& field) {
       continue;
     }
     if (command.kind == Command::Nothing) {
+      if (w.KeySequence[1] == kCtrlU) editor.restoreRows();
       CheckInterrupt(w.KeySequence[1]);
       continue;
     }
@@ -151,9 +185,10 @@ void PromptInput(AnyPromptField& field) {
     switch (command.value) {
       case SlotOf(NewLine):
         field.text[field.length] = 0;
+        editor.restoreRows();
         return;
       case SlotOf(CharRight):
-        if (field.length < editor.end) showCharacter(field.text[field.length++]);
+        if (field.length < editor.end) editor.show(field.text[field.length++]);
         break;
       case SlotOf(WordRight):
         editor.showToEnd();

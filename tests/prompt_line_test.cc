@@ -181,6 +181,102 @@ TEST(PromptInputKeys, ErasedCellsTakeThePromptColour) {
   EXPECT_EQ(video.cursorColumn(), 7) << "the cursor after the last character written";
 }
 
+// Answers too wide for the prompt row run on over the text rows below it.
+struct WideAnswer {
+  const char* name;
+  uint8_t mode;
+  std::string keys;  // the command, its earlier prompts and the answer
+  const char* label;
+  int cells;            // the row's width
+  const char* toEnter;  // Enter, and the later prompts' answers
+};
+
+std::string numberedLines(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i)
+    text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+// 64 characters, no two neighbours alike, so that a misplaced cell shows.
+const std::string kLongAnswer = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.-";
+
+const WideAnswer kWideAnswers[] = {
+    {"block file name at 80 columns", 3, "^K^R" + kLongAnswer, "Read block from file: ", 80,
+     "<Enter>"},
+    {"replacement at 40 columns", 1, "^Q^Azzz<Enter>" + kLongAnswer.substr(0, 30),
+     "Replace with: ", 40, "<Enter><Enter>"},
+};
+
+// What rows 0 and 1 should show of a prompt with this answer, to the width of the answer.
+std::pair<std::string, std::string> promptCells(const WideAnswer& c, const std::string& answer) {
+  std::string cells = c.label + answer;
+  return {cells.substr(0, std::size_t(c.cells)),
+          cells.size() > std::size_t(c.cells) ? cells.substr(std::size_t(c.cells)) : ""};
+}
+
+TEST(PromptInput, AWideAnswerWrapsAndBackspaceErasesAcrossTheWrap) {
+  for (const auto& c : kWideAnswers) {
+    CoreHost host(numberedLines(40), c.mode);
+    ASSERT_EQ(host.edit(c.keys), State::Paused) << c.name;
+    std::string answer =
+        kLongAnswer.substr(0, c.keys.find("<Enter>") == std::string::npos ? 64 : 30);
+    auto [top, wrapped] = promptCells(c, answer);
+    ASSERT_FALSE(wrapped.empty()) << c.name;
+    EXPECT_EQ(host.row(0), top) << c.name;
+    EXPECT_EQ(host.row(1).substr(0, wrapped.size()), wrapped) << c.name;
+    // Back over the wrap, then on again: the screen shows what the field holds.
+    ASSERT_EQ(host.type("<BS><BS><BS><BS><BS><BS><BS><BS>"), State::Paused);
+    answer.resize(answer.size() - 8);
+    std::string topAfter = promptCells(c, answer).first;
+    EXPECT_EQ(host.row(0), topAfter + std::string(std::size_t(c.cells) - topAfter.size(), ' '))
+        << c.name;
+    EXPECT_EQ(host.row(1).substr(0, wrapped.size()), std::string(wrapped.size(), ' ')) << c.name;
+    ASSERT_EQ(host.type("xyz"), State::Paused);
+    answer += "xyz";
+    auto [topAgain, wrappedAgain] = promptCells(c, answer);
+    EXPECT_EQ(host.row(0).substr(0, topAgain.size()), topAgain) << c.name;
+    EXPECT_EQ(host.row(1).substr(0, wrapped.size()),
+              wrappedAgain + std::string(wrapped.size() - wrappedAgain.size(), ' '))
+        << c.name;
+    EXPECT_EQ(host.machine().pc().video.cursorRow(), wrappedAgain.empty() ? 0 : 1) << c.name;
+  }
+}
+
+// However the prompt ends, the text rows it wrote over show the text again.
+TEST(PromptInput, RowsAWideAnswerWroteOverAreDrawnAgain) {
+  struct Ending {
+    const char* name;
+    bool enter;
+  };
+  for (const auto& c : kWideAnswers)
+    for (const auto& e : {Ending{"Ctrl-U", false}, Ending{"Enter", true}}) {
+      CoreHost host(numberedLines(40), c.mode);
+      ASSERT_EQ(host.edit(c.keys + (e.enter ? c.toEnter : "^U")), State::Paused)
+          << c.name << ", " << e.name;
+      EXPECT_EQ(host.trimmed(1), "line 1") << c.name << ", " << e.name << ": during any message";
+      EXPECT_EQ(host.trimmed(2), "line 2") << c.name << ", " << e.name;
+      ASSERT_EQ(host.type("<Esc>^U<Esc><Down><Down><Up><Up>"), State::Paused);
+      for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(host.trimmed(r), "line " + std::to_string(r)) << c.name << ", " << e.name;
+      EXPECT_EQ(host.text(), numberedLines(40)) << c.name << ", " << e.name;
+    }
+}
+
+// An exit key leaves the core from inside the prompt; the next entry shows the text.
+TEST(PromptInput, RowsAWideAnswerWroteOverAreDrawnAfterAnExitKey) {
+  for (const auto& c : kWideAnswers)
+    for (uint8_t flags : {uint8_t(0), uint8_t(kResumeEdit)}) {
+      CoreHost host(numberedLines(40), c.mode);
+      ASSERT_EQ(host.edit(c.keys + "^K^Q"), State::Finished) << c.name;
+      EXPECT_EQ(host.exitCode(), 0) << c.name;
+      host.control.ModeFlags |= flags;
+      ASSERT_EQ(host.edit(), State::Paused) << c.name;
+      for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(host.trimmed(r), "line " + std::to_string(r)) << c.name << " " << int(flags);
+    }
+}
+
 }  // namespace
 }  // namespace core
 
