@@ -32,6 +32,19 @@ static_assert(int(pc::SaveResult::WriteFailed) == kWriteFailed &&
 
 void poll(void*, uint16_t, uint16_t) {}
 
+// A DOS call moves at most 65,535 bytes; the file of a UTF-8 text can be larger.
+constexpr std::size_t kLargestTransfer = 0xFFF0;
+
+bool ReadWhole(pc::Dos& dos, uint16_t handle, std::string& file) {
+  for (std::size_t done = 0; done < file.size();) {
+    auto count = uint16_t(std::min(file.size() - done, kLargestTransfer));
+    auto read = dos.read(handle, file.data() + done, count);
+    if (!read.ok() || read.value == 0) return false;
+    done += read.value;
+  }
+  return true;
+}
+
 }  // namespace
 
 void FrontEnd::setColourPalette(const uint8_t palette[4]) {
@@ -162,6 +175,8 @@ int FrontEnd::LoadFile(std::string_view name) {
     return kNameTooLong;
   }
   std::memcpy(fileNameBuffer_, qualified.c_str(), qualified.size() + 1);
+  convention_ = saveConvention(options_.utf8Locale ? pc::kUnixUtf8 : pc::kUnixBytes);
+  keptAsBytes_ = false;
   auto& dos = pc_.dos;
   auto opened = dos.open(qualified, pc::OpenAccess::ReadWrite);
   if (!opened.ok()) {
@@ -173,28 +188,39 @@ int FrontEnd::LoadFile(std::string_view name) {
   uint32_t size = 0;
   dos.seek(handle, 0, pc::SeekFrom::End, &size);
   dos.seek(handle, 0, pc::SeekFrom::Start, nullptr);
-  // A text of TextLimit bytes is saved with its closing 1Ah, which the end-of-file scan
-  // removes again, so that one byte more is let in when it is that 1Ah.
-  bool closedText = size == uint32_t(control_.TextLimit) + 1;
-  if (size > control_.TextLimit && !closedText) {
+  // A character of a UTF-8 text takes up to three bytes of the file and one of the text.
+  if (size > 3u * control_.TextLimit) {
     dos.close(handle);
     return kTooLarge;
   }
-  auto read = dos.read(handle, text, uint16_t(size));
+  std::string file(size, '\0');
+  bool whole = ReadWhole(dos, handle, file);
   dos.close(handle);
   // Editing a text cut short would overwrite the file with it on the next save.
-  if (!read.ok() || read.value != size) return kShortRead;
-  if (closedText && text[size - 1] != 0x1A) return kTooLarge;
-  uint16_t length = uint16_t(size);
-  control_.TextLength = length;
-  for (uint16_t i = length >= 512 ? uint16_t(length - 512) : 0; i != length; ++i) {
-    if (text[i] == 0x1A) {
-      control_.TextLength = i;
-      break;
-    }
+  if (!whole) return kShortRead;
+  pc::ReadResult read = pc::ReadText(file, options_.utf8Locale);
+  if (read.convention == pc::kDosText) {
+    // A text of TextLimit bytes is saved with its closing 1Ah, which the end-of-file scan
+    // removes again, so that one byte more is let in when it is that 1Ah.
+    bool closedText = size == uint32_t(control_.TextLimit) + 1 && file.back() == 0x1A;
+    if (size > control_.TextLimit && !closedText) return kTooLarge;
+    read.text.resize(pc::EndOfText(read.text));
+  } else if (read.text.size() > control_.TextLimit) {
+    return kTooLarge;
   }
+  std::memcpy(text, read.text.data(), read.text.size());
+  control_.TextLength = uint16_t(read.text.size());
   text[control_.TextLength] = 0;
+  convention_ = saveConvention(read.convention);
+  keptAsBytes_ = read.keptAsBytes;
   return kLoaded;
+}
+
+pc::TextConvention FrontEnd::saveConvention(pc::TextConvention loaded) const {
+  if (!options_.saveAs || *options_.saveAs == loaded.lineEnds) return loaded;
+  if (*options_.saveAs == pc::LineEnds::Dos) return pc::kDosText;
+  // A DOS text's characters are PC characters, which UTF-8 holds as they are.
+  return options_.utf8Locale ? pc::kUnixUtf8 : pc::kUnixBytes;
 }
 
 bool FrontEnd::ReportLoad(int code, const std::string& name) {
@@ -206,6 +232,10 @@ bool FrontEnd::ReportLoad(int code, const std::string& name) {
   switch (code) {
     case kLoaded:
       home();
+      if (keptAsBytes_) {
+        ShowStatus("Not all characters are PC characters: edited as bytes");
+        console_.wait(1000);
+      }
       return true;
     case kCannotOpen:
       if (auto created = pc_.dos.create(name); created.ok()) {
@@ -278,7 +308,8 @@ int FrontEnd::SaveFile() {
   pc::SaveRequest request{*file, std::nullopt, halfWritten_};
   if (backup != name) request.backup = pc_.dos.hostPath(backup);
   auto text = reinterpret_cast<const char*>(control_.TextStart.address());
-  pc::SaveOutcome outcome = pc::saveFile(request, {text, std::size_t(control_.TextLength) + 1});
+  pc::SaveOutcome outcome =
+      pc::saveFile(request, pc::FileBytes({text, control_.TextLength}, convention_));
   if (outcome.backupNotMade) {
     ShowStatus("Backup not made: " + backup);
     console_.wait(1000);

@@ -3,12 +3,14 @@
 // screen's bottom row.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/control_block.h"
 #include "platform/pc/pc.h"
 #include "platform/pc/text_console.h"
+#include "platform/pc/text_convention.h"
 
 namespace editor {
 
@@ -21,9 +23,17 @@ struct HostControlBlock : core::ControlBlock {
   void* AllocatedBlock = nullptr;
 };
 
+// How the front end chooses a text's convention: by what the file holds, unless the
+// command line asks to save it as one.
+struct TextOptions {
+  bool utf8Locale = false;  // the user's locale has UTF-8 characters
+  std::optional<pc::LineEnds> saveAs;
+};
+
 class FrontEnd {
  public:
-  FrontEnd(pc::Pc& pc, pc::TextConsole& console) : pc_(pc), console_(console) {}
+  FrontEnd(pc::Pc& pc, pc::TextConsole& console, TextOptions options = {})
+      : pc_(pc), console_(console), options_(options) {}
 
   void setColourPalette(const uint8_t palette[4]);
   void EditFile(std::string_view name);
@@ -48,10 +58,16 @@ class FrontEnd {
   void* obtain(std::size_t bytes);
   std::string fileName() const;
   uint8_t bottomRow() const;
+  // The convention the text is saved in, for one read in as `loaded`.
+  pc::TextConvention saveConvention(pc::TextConvention loaded) const;
 
   pc::Pc& pc_;
   pc::TextConsole& console_;
+  TextOptions options_;
   std::string name_;
+  pc::TextConvention convention_ = pc::kDosText;
+  // A Unix text whose characters are not all PC characters is edited as its bytes.
+  bool keptAsBytes_ = false;
   HostControlBlock control_{};
   uint8_t colourPalette_[4] = {0x1E, 0x70, 0x70, 0x70};
   // The file on disk is what a failed rewrite in place left of it: the next save keeps

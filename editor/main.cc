@@ -7,6 +7,7 @@
 #include "editor/front_end.h"
 #include "editor/host_argument.h"
 #include "editor/program_entry.h"
+#include "editor/user_locale.h"
 #include "platform/pc/command_line.h"
 #include "platform/pc/pc.h"
 #include "platform/pc/screen_console.h"
@@ -30,6 +31,7 @@ constexpr pc::ProgramIdentity kProgram{
 int main(int argc, char** argv) {
   const pc::CommandLine line = pc::readCommandLine(argc, argv);
   if (auto code = pc::answerRequest(line, kProgram, std::cout)) return *code;
+  const editor::TextOptions options{editor::LocaleUsesUtf8(), {}};
   try {
     // A terminal narrower than the 40-column mode, or too low for the status line, two
     // cursor rows, the row below them and the bottom row, is refused before anything is
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
     pc::Pc machine(*backend);
     std::string name = editor::MountForArgument(machine.dos, line.firstArgument);
     pc::ScreenConsole console(machine);
-    editor::FrontEnd frontEnd(machine, console);
+    editor::FrontEnd frontEnd(machine, console, options);
     return editor::RunProgram(console, frontEnd, name);
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "ksedit: %s\n", error.what());

@@ -27,7 +27,7 @@ class Edit : public testing::TestWithParam<EditCase> {};
 
 TEST_P(Edit, SavesTheExpectedText) {
   const EditCase& c = GetParam();
-  EditorSession s;
+  EditorSession s(3, kSavedAsDos);
   s.dir().write("t.txt", c.text);
   ASSERT_EQ(s.start("t.txt", c.keys + "^K^D"), State::Finished) << c.keys;
   EXPECT_EQ(s.dir().read("t.txt"), c.saved + "\x1A") << c.keys;

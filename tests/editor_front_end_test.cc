@@ -100,7 +100,7 @@ TEST(LoadFile, CutsTheTextAtTheFirstEofByteOfTheLast512) {
        "abc\x1A"},
       {"abc\x1A\x1A", "abc\x1A"},
       {early, early + "\x1A"},
-      {"", "\x1A"},
+      {"", ""},  // an empty file is a Unix text: nothing is added
   };
   for (const auto& c : cases) {
     EditorSession s;
@@ -147,7 +147,7 @@ TEST(ReportLoad, ANewNameIsAnnouncedAndOnlyASaveCreatesIt) {
   EXPECT_FALSE(std::filesystem::exists(s.dir() / "new.txt"));
   EXPECT_EQ(s.trimmed(1), "");
   ASSERT_EQ(s.type("hi^KD"), State::Finished);
-  EXPECT_EQ(s.dir().read("new.txt"), "hi\x1A");
+  EXPECT_EQ(s.dir().read("new.txt"), "hi");
   EXPECT_FALSE(std::filesystem::exists(s.dir() / "new.bak"));
 }
 
@@ -212,7 +212,7 @@ TEST(SaveFile, ReplacesAnOldBackupAndKeepsABakFileWithoutOne) {
   EditorSession b;
   b.dir().write("old.bak", "text");
   ASSERT_EQ(b.start("old.bak", "x^KD"), State::Finished);
-  EXPECT_EQ(b.dir().read("old.bak"), "xtext\x1A");
+  EXPECT_EQ(b.dir().read("old.bak"), "xtext");
 }
 
 TEST(SaveFile, APrivateFileStaysPrivate) {
@@ -228,15 +228,15 @@ TEST(HandleExitCode, AbortAndF10AskAboutAChangedText) {
     const char* keys;
     std::string saved;
   };
-  for (const auto& c : {Case{"x^KQn", "abc"}, Case{"x^KQy", "xabc\x1A"},
-                        Case{"x<F10>Y", "xabc\x1A"}, Case{"x<F10>N", "abc"}}) {
+  for (const auto& c : {Case{"x^KQn", "abc\r\n"}, Case{"x^KQy", "xabc\r\n\x1A"},
+                        Case{"x<F10>Y", "xabc\r\n\x1A"}, Case{"x<F10>N", "abc\r\n"}}) {
     EditorSession s;
-    s.dir().write("t.txt", "abc");
+    s.dir().write("t.txt", "abc\r\n");
     ASSERT_EQ(s.start("t.txt", c.keys), State::Finished) << c.keys;
     EXPECT_EQ(s.dir().read("t.txt"), c.saved) << c.keys;
   }
   EditorSession s;
-  s.dir().write("t.txt", "abc");
+  s.dir().write("t.txt", "abc\r\n");
   ASSERT_EQ(s.start("t.txt", "x^KQ"), State::Paused);
   EXPECT_EQ(s.trimmed(24), "File modified. Save it? (Y/N)");
   ASSERT_EQ(s.type("<Up>q"), State::Paused) << "other keys, extended ones too, are ignored";
@@ -244,16 +244,16 @@ TEST(HandleExitCode, AbortAndF10AskAboutAChangedText) {
 
 TEST(HandleExitCode, SaveAndGoOnKeepsEditingWhereTheUserWas) {
   EditorSession s;
-  s.dir().write("t.txt", "abc");
+  s.dir().write("t.txt", "abc\r\n");
   ASSERT_EQ(s.start("t.txt", "xy^KS"), State::Paused);
-  EXPECT_EQ(s.dir().read("t.txt"), "xyabc\x1A");
+  EXPECT_EQ(s.dir().read("t.txt"), "xyabc\r\n\x1A");
   EXPECT_EQ(s.trimmed(24), " Command ^K: D-Save file │ Q-Abort │ KESTREL Binary Editor v9.9f");
   ASSERT_EQ(s.type("z"), State::Paused);
   EXPECT_EQ(s.trimmed(1), "xyzabc");
   ASSERT_EQ(s.type("^KQ"), State::Paused) << "changed again, so it asks";
   ASSERT_EQ(s.type("y"), State::Finished);
-  EXPECT_EQ(s.dir().read("t.txt"), "xyzabc\x1A");
-  EXPECT_EQ(s.dir().read("t.bak"), "xyabc\x1A");
+  EXPECT_EQ(s.dir().read("t.txt"), "xyzabc\r\n\x1A");
+  EXPECT_EQ(s.dir().read("t.bak"), "xyabc\r\n\x1A");
 }
 
 TEST(SaveFailure, ADirectoryThatRefusesTheFileKeepsTheTextForAnotherTry) {
@@ -271,7 +271,7 @@ TEST(SaveFailure, ADirectoryThatRefusesTheFileKeepsTheTextForAnotherTry) {
   EXPECT_EQ(s.trimmed(1), "xabc");
   ::chmod(sub.c_str(), 0755);
   ASSERT_EQ(s.type("^KD"), State::Finished);
-  EXPECT_EQ(s.dir().read("sub/t.txt"), "xabc\x1A");
+  EXPECT_EQ(s.dir().read("sub/t.txt"), "xabc");
 }
 
 TEST(PromptedName, IsQualifiedUpperCasedAndCutAtTheFirstBlank) {
@@ -282,7 +282,7 @@ TEST(PromptedName, IsQualifiedUpperCasedAndCutAtTheFirstBlank) {
     EXPECT_EQ(s.row(0).substr(42, 11), "C:NOTES.TXT");
     EXPECT_EQ(s.trimmed(1), "abc") << "banner and prompt are gone";
     ASSERT_EQ(s.type("x^KD"), State::Finished);
-    EXPECT_EQ(s.dir().read("notes.txt"), "xabc\x1A");
+    EXPECT_EQ(s.dir().read("notes.txt"), "xabc");
   }
   EditorSession s;
   ASSERT_EQ(s.start("", "my notes.txt<Enter>"), State::Paused);
@@ -293,7 +293,7 @@ TEST(PromptedName, IsQualifiedUpperCasedAndCutAtTheFirstBlank) {
   for (const auto& entry : std::filesystem::directory_iterator(s.dir().path()))
     names.push_back(entry.path().filename());
   ASSERT_EQ(names.size(), 1u);
-  EXPECT_EQ(s.dir().read(names[0]), "hi\x1A");
+  EXPECT_EQ(s.dir().read(names[0]), "hi");
   EXPECT_STRCASEEQ(names[0].c_str(), "my");
 }
 
@@ -341,7 +341,7 @@ TEST(MakeBackup, TheBackupNameReplacesOnlyTheLastComponentsExtension) {
     s.dir().makeDirectory("sub.d");
     s.dir().write(c.file, "old");
     ASSERT_EQ(s.start(c.argument, "x^KD"), State::Finished) << c.argument;
-    EXPECT_EQ(s.dir().read(c.file), "xold\x1A") << c.argument;
+    EXPECT_EQ(s.dir().read(c.file), "xold") << c.argument;
     EXPECT_EQ(s.dir().read(c.backup), "old") << c.argument;
   }
 }
@@ -369,7 +369,7 @@ TEST(MakeBackup, AnOldBackupThatCannotGoIsLeftAndTheSaveGoesOnWithoutOne) {
     EXPECT_NE(std::find(messages.begin(), messages.end(),
                         std::make_pair(std::string("Backup not made: C:\\NOTES.BAK"), 1000u)),
               messages.end());
-    EXPECT_EQ(s.dir().read("notes.txt"), "xtext\x1A");
+    EXPECT_EQ(s.dir().read("notes.txt"), "xtext");
     bool directory = std::filesystem::is_directory(s.dir() / "notes.bak");
     EXPECT_EQ(s.dir().read(directory ? "notes.bak/inside" : "notes.bak"), "kept");
   }
@@ -385,14 +385,14 @@ TEST(MakeBackup, APlantedLinkIsReplacedByARealBackupAndItsTargetSurvives) {
   EXPECT_EQ(victim.read("thesis.txt"), "years of work");
   EXPECT_FALSE(std::filesystem::is_symlink(s.dir() / "notes.bak"));
   EXPECT_EQ(s.dir().read("notes.bak"), "old");
-  EXPECT_EQ(s.dir().read("notes.txt"), "xold\x1A");
+  EXPECT_EQ(s.dir().read("notes.txt"), "xold");
 }
 
 TEST(ReportSave, ASuccessfulSaveShowsNothingAndWaitsNot) {
   EditorSession s;
   s.dir().write("t.txt", "abc");
   ASSERT_EQ(s.start("t.txt", "x^KS"), State::Paused);
-  EXPECT_EQ(s.dir().read("t.txt"), "xabc\x1A");
+  EXPECT_EQ(s.dir().read("t.txt"), "xabc");
   ASSERT_EQ(s.type("^KD"), State::Finished);
   EXPECT_TRUE(s.machine().backend().pauses().empty());
 }

@@ -12,12 +12,15 @@
 
 namespace editor {
 
+// Saves every text as DOS text, so the saved file is the core's text as it is.
+inline constexpr TextOptions kSavedAsDos{false, pc::LineEnds::Dos};
+
 class EditorSession {
  public:
   using State = pc::HeadlessBackend::State;
 
-  explicit EditorSession(uint8_t mode = 3)
-      : machine_(mode), console_(machine_.pc()), frontEnd_(machine_.pc(), console_) {
+  explicit EditorSession(uint8_t mode = 3, TextOptions options = {})
+      : machine_(mode), console_(machine_.pc()), frontEnd_(machine_.pc(), console_, options) {
     machine_.pc().dos.mountC(dir_.path());
   }
 

@@ -6,19 +6,10 @@
 
 #include <string>
 
+#include "tests/hex_dump.h"
+
 namespace pc {
 namespace {
-
-std::string hex(std::string_view bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
-    out += ' ';
-  }
-  return out;
-}
 
 TEST(TextConvention, DosTextHoldsACrOrIsCutByTheEndOfFileScan) {
   const std::string early = "\x1A" + std::string(600, 'x');
@@ -69,7 +60,7 @@ TEST(TextConvention, EncodesLineEndsAndCharacters) {
       {"FFh is the no-break space", "\xFF", kUnixUtf8, "\xC2\xA0"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(hex(EncodeText(c.text, c.convention)), hex(c.bytes)) << c.what;
+    EXPECT_EQ(hexDump(EncodeText(c.text, c.convention)), hexDump(c.bytes)) << c.what;
 }
 
 TEST(TextConvention, EncoderJoinsACrLfSplitBetweenPuts) {
@@ -112,7 +103,7 @@ TEST(TextConvention, DecodesOnlyUtf8WithPcCharacters) {
     auto text = DecodeText(c.bytes, kUnixUtf8);
     ASSERT_EQ(text.has_value(), c.text.has_value()) << c.what;
     if (text) {
-      EXPECT_EQ(hex(*text), hex(*c.text)) << c.what;
+      EXPECT_EQ(hexDump(*text), hexDump(*c.text)) << c.what;
     }
   }
 }
@@ -126,7 +117,7 @@ TEST(TextConvention, EveryByteButCrSurvivesEncodingAndDecoding) {
     std::string bytes = EncodeText(text, convention);
     auto back = DecodeText(bytes, convention);
     ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(hex(*back), hex(text));
+    EXPECT_EQ(hexDump(*back), hexDump(text));
   }
 }
 
@@ -150,10 +141,10 @@ TEST(TextConvention, ReadTextDecidesTheConventionAndKeepsTheFile) {
   for (const auto& c : cases) {
     ReadResult read = ReadText(c.file, c.utf8Wanted);
     EXPECT_EQ(read.convention, c.convention) << c.what;
-    EXPECT_EQ(hex(read.text), hex(c.text)) << c.what;
+    EXPECT_EQ(hexDump(read.text), hexDump(c.text)) << c.what;
     EXPECT_EQ(read.keptAsBytes, c.keptAsBytes) << c.what;
     if (read.convention != kDosText) {
-      EXPECT_EQ(hex(EncodeText(read.text, read.convention)), hex(c.file)) << c.what;
+      EXPECT_EQ(hexDump(EncodeText(read.text, read.convention)), hexDump(c.file)) << c.what;
     }
   }
 }

@@ -14,6 +14,9 @@ char32_t cp437ToUnicode(uint8_t byte);
 std::optional<uint8_t> unicodeToCp437(char32_t character);
 
 void appendUtf8(std::string& out, char32_t character);
+// The character of the UTF-8 sequence at bytes[at], moving at past it; nothing (at
+// unmoved) for a sequence that is cut short, overlong, a surrogate or beyond U+10FFFF.
+std::optional<char32_t> nextUtf8(std::string_view bytes, std::size_t& at);
 // CP437 bytes as UTF-8 text, every byte as its glyph.
 std::string cp437ToUtf8(std::string_view bytes);
 

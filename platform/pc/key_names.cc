@@ -6,21 +6,6 @@
 #include "platform/pc/cp437.h"
 
 namespace pc {
-namespace {
-
-// Decodes one UTF-8 character at text[i], moving i past it.
-char32_t nextUtf8(std::string_view text, std::size_t& i) {
-  unsigned char lead = text[i++];
-  if (lead < 0x80) return lead;
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-  char32_t c = lead & (0x3F >> extra);
-  for (int k = 0; k < extra && i < text.size(); ++k)
-    c = (c << 6) | (text[i++] & 0x3F);
-  return c;
-}
-
-}  // namespace
-
 std::vector<KeyWord> parseKeys(std::string_view text) {
   std::vector<KeyWord> keys;
   for (std::size_t i = 0; i < text.size();) {
@@ -28,9 +13,11 @@ std::vector<KeyWord> parseKeys(std::string_view text) {
       keys.push_back(*key);
       continue;
     }
-    char32_t c = nextUtf8(text, i);
-    auto byte = unicodeToCp437(c);
-    if (!byte) throw std::invalid_argument("key text holds a character code page 437 lacks");
+    auto c = nextUtf8(text, i);
+    auto byte = c ? unicodeToCp437(*c) : std::nullopt;
+    if (!byte)
+      throw std::invalid_argument(
+          "key text holds a character code page 437 lacks, or broken UTF-8");
     keys.push_back(KeyWord::ascii(*byte));
   }
   return keys;

@@ -10,37 +10,6 @@ namespace {
 constexpr uint8_t kCr = 0x0D, kLf = 0x0A, kEof = 0x1A;
 constexpr std::size_t kEndScan = 512;
 
-// The character of the UTF-8 sequence at bytes[at], its bytes consumed; nothing for a
-// sequence that is cut short, overlong, a surrogate or beyond U+10FFFF.
-std::optional<char32_t> nextUtf8(std::string_view bytes, std::size_t& at) {
-  auto byte = [&](std::size_t i) { return uint8_t(bytes[i]); };
-  uint8_t lead = byte(at);
-  int length;
-  char32_t c;
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, c = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, c = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (bytes.size() - at < std::size_t(length)) return std::nullopt;
-  for (int i = 1; i < length; ++i) {
-    uint8_t next = byte(at + i);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
-  at += std::size_t(length);
-  return c;
-}
-
 }  // namespace
 
 std::size_t EndOfText(std::string_view file) {
@@ -84,6 +53,12 @@ std::string EncodeText(std::string_view text, TextConvention convention) {
     encoder.put(uint8_t(c), out);
   encoder.finish(out);
   return out;
+}
+
+std::string FileBytes(std::string_view text, TextConvention convention) {
+  std::string file = EncodeText(text, convention);
+  if (convention.lineEnds == LineEnds::Dos) file += char(kEof);
+  return file;
 }
 
 std::optional<std::string> DecodeText(std::string_view bytes, TextConvention convention) {

@@ -52,6 +52,9 @@ class TextEncoder {
 // its character's UTF-8 form.
 std::string EncodeText(std::string_view text, TextConvention convention);
 
+// The whole file that holds a text: its bytes, and for a DOS text the closing 1Ah.
+std::string FileBytes(std::string_view text, TextConvention convention);
+
 // The text that a convention's bytes stand for: each LF of a Unix text becomes CR LF,
 // each UTF-8 character of a UTF-8 text its code from 80h up. Nothing when the bytes
 // are not UTF-8, or hold a character that code page 437 has no code from 80h up for.

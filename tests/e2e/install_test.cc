@@ -181,7 +181,7 @@ TEST_F(Installed, KseditEditsFilesNamedLikeTheOptionsAfterDoubleDashOrAsDotSlash
     tmux.sendLiteral("x");
     tmux.sendKeys({"C-k", "C-d"});
     ASSERT_TRUE(tmux.waitFor("EXIT=0")) << tmux.dump();
-    EXPECT_EQ(work.read(c.file), "x\x1A");
+    EXPECT_EQ(work.read(c.file), "x") << "a new file is Unix text";
   }
 }
 

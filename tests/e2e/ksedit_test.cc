@@ -124,7 +124,7 @@ TEST(Ksedit, APatchedKeyTableRebindsACommand) {
   auto patched = dir / "ksedit-patched";
   std::ofstream(patched, std::ios::binary) << binary;
   std::filesystem::permissions(patched, std::filesystem::perms::owner_all);
-  dir.write("t.txt", "abc");
+  dir.write("t.txt", "abc\r\n");
   TmuxSession tmux(ksedit(dir, "t.txt", patched.string()));
   ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
   tmux.sendLiteral("1");
@@ -133,7 +133,7 @@ TEST(Ksedit, APatchedKeyTableRebindsACommand) {
   ASSERT_TRUE(tmux.waitFor("12abc")) << "the old key does nothing\n" << tmux.dump();
   tmux.sendKeys({"C-k", "C-x"});
   ASSERT_TRUE(tmux.waitFor("EXIT=0")) << tmux.dump();
-  EXPECT_EQ(dir.read("t.txt"), "12abc\x1A");
+  EXPECT_EQ(dir.read("t.txt"), "12abc\r\n\x1A");
 }
 
 }  // namespace
