@@ -1,6 +1,7 @@
 # Two commands matter: `make edit FILE=notes.txt` and `make test`.
 BUILD      := build
 ASAN_BUILD := build-asan
+CLANG_BUILD := build-clang
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
@@ -13,11 +14,15 @@ all: deps
 edit: all
 	./$(BUILD)/ksedit $(FILE)
 
-# Everything, warnings as errors, then the unit tests again under ASan and UBSan.
+# Everything, warnings as errors; the unit tests again built by clang++, and under ASan
+# and UBSan.
 test: deps format-check include-check
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DKESTREL_WERROR=ON
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(CLANG_BUILD) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ -DKESTREL_WERROR=ON
+	cmake --build $(CLANG_BUILD)
+	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS) -L unit
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DKESTREL_WERROR=ON -DKESTREL_SANITIZE=ON -DKESTREL_BENCH=OFF
 	cmake --build $(ASAN_BUILD)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -39,4 +44,4 @@ deps:
 	@scripts/ensure-deps
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)
