@@ -77,18 +77,12 @@ std::string_view ScreenWriter::leave() {
   return "\x1b[r\x1b[m\x1b[?25h";
 }
 
-std::string ScreenWriter::present(const PageView& page) {
-  int rows = std::min<int>(page.geometry.rows, rows_),
-      columns = std::min<int>(page.geometry.columns, columns_);
-  if (rows != shownRows_ || columns != shownColumns_) fresh_ = true;
-  shownRows_ = rows;
-  shownColumns_ = columns;
-
-  std::vector<Target> targets(std::size_t(rows) * columns);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
+std::vector<ScreenWriter::Target> ScreenWriter::targetsOf(const PageView& page) const {
+  std::vector<Target> targets(std::size_t(shownRows_) * shownColumns_);
+  for (int r = 0; r < shownRows_; ++r) {
+    for (int c = 0; c < shownColumns_; ++c) {
       std::size_t offset = std::size_t(r) * page.geometry.bytesPerRow() + 2 * c;
-      Target& t = targets[std::size_t(r) * columns + c];
+      Target& t = targets[std::size_t(r) * shownColumns_ + c];
       t.style = cellStyle(page.memory[offset + 1], page.depth);
       char32_t glyph = t.style.hidden ? U' ' : cp437ToUnicode(page.memory[offset]);
       t.style.hidden = false;
@@ -97,88 +91,99 @@ std::string ScreenWriter::present(const PageView& page) {
         t.look.style = blankOn(t.style.background);
     }
   }
+  return targets;
+}
 
-  std::string head;
-  State start = state_;
-  bool replayed = !fresh_ && !page.scrolls.lost;
+void ScreenWriter::draw(std::string& out, State& s, const Frame& f, StatusOrder order) const {
+  if (f.replayed)
+    for (int i = 0; i < f.page.scrolls.count; ++i)
+      replay(out, s, f.page.scrolls.kept[i], f.page);
+  for (int r = order == StatusOrder::First ? 0 : 1; r < shownRows_; ++r)
+    writeRow(out, s, f.targets, r);
+  if (order == StatusOrder::Last && shownRows_ > 0) writeRow(out, s, f.targets, 0);
+}
+
+ScreenWriter::Candidate ScreenWriter::straight(const Frame& f) const {
+  Candidate c{f.head, f.start};
+  draw(c.out, c.end, f, StatusOrder::First);
+  if (f.visible) moveTo(c.out, c.end, f.cursorRow, f.cursorColumn);
+  return c;
+}
+
+std::optional<ScreenWriter::Candidate> ScreenWriter::savedOnTheWay(const Frame& f,
+                                                                   StatusOrder order) const {
+  Candidate c{f.head, f.start};
+  c.end.mark = State::Mark{f.cursorRow, f.cursorColumn, false, std::nullopt};
+  markIfThere(c.out, c.end);
+  draw(c.out, c.end, f, order);
+  std::size_t at = c.out.find('\0');
+  if (at == std::string::npos) return std::nullopt;  // the drawing never passed the cursor
+  c.out.replace(at, 1,
+                "\x1b"
+                "7");
+  c.out +=
+      "\x1b"
+      "8";
+  c.end.row = f.cursorRow;
+  c.end.column = f.cursorColumn;
+  c.end.sgr = c.end.mark->sgr;
+  c.end.mark.reset();
+  return c;
+}
+
+ScreenWriter::Candidate ScreenWriter::statusFromSavedCursor(const Frame& f) const {
+  Candidate c{f.head, f.start};
+  draw(c.out, c.end, f, StatusOrder::Apart);
+  moveTo(c.out, c.end, f.cursorRow, f.cursorColumn);
+  std::string status;
+  State after = c.end;
+  writeRow(status, after, f.targets, 0);
+  if (!status.empty()) {
+    c.out +=
+        "\x1b"
+        "7" +
+        status +
+        "\x1b"
+        "8";
+    after.row = c.end.row;
+    after.column = c.end.column;
+    after.sgr = c.end.sgr;
+  }
+  c.end = std::move(after);
+  return c;
+}
+
+std::string ScreenWriter::present(const PageView& page) {
+  int rows = std::min<int>(page.geometry.rows, rows_),
+      columns = std::min<int>(page.geometry.columns, columns_);
+  if (rows != shownRows_ || columns != shownColumns_) fresh_ = true;
+  shownRows_ = rows;
+  shownColumns_ = columns;
+
+  Frame f{page,           targetsOf(page),   state_, "", !fresh_ && !page.scrolls.lost,
+          page.cursorRow, page.cursorColumn, false};
+  f.visible = page.cursorVisible && f.cursorRow < rows && f.cursorColumn < columns;
   if (fresh_) {
-    start.grid.assign(rows, columns);
-    repaint(head, start, targets);
+    f.start.grid.assign(rows, columns);
+    repaint(f.head, f.start, f.targets);
     fresh_ = false;
   }
-  int cursorRow = page.cursorRow, cursorColumn = page.cursorColumn;
-  bool visible = page.cursorVisible && cursorRow < rows && cursorColumn < columns;
 
-  // Scrolls, then the rows; the status row last or not at all when it waits for a saved cursor.
-  enum class Status { First, Last, Apart };
-  auto draw = [&](std::string& out, State& s, Status status) {
-    if (replayed)
-      for (int i = 0; i < page.scrolls.count; ++i)
-        replay(out, s, page.scrolls.kept[i], page);
-    for (int r = status == Status::First ? 0 : 1; r < rows; ++r)
-      writeRow(out, s, targets, r);
-    if (status == Status::Last && rows > 0) writeRow(out, s, targets, 0);
+  // The shortest wins; of equal ones the first tried.
+  Candidate best = straight(f);
+  auto consider = [&](Candidate c) {
+    if (c.out.size() < best.out.size()) best = std::move(c);
   };
-  State best = start;
-  std::string bestOut = head;
-  draw(bestOut, best, Status::First);
-  if (visible) moveTo(bestOut, best, cursorRow, cursorColumn);
-  auto consider = [&](State& s, std::string& out) {
-    if (out.size() < bestOut.size()) {
-      best = std::move(s);
-      bestOut = std::move(out);
-    }
-  };
-
-  for (Status status : {Status::First, Status::Last}) {
-    if (!visible) break;
-    // The cursor saved where it passes its place, and restored with that rendition.
-    State saved = start;
-    std::string savedOut = head;
-    saved.mark = State::Mark{cursorRow, cursorColumn, false, std::nullopt};
-    markIfThere(savedOut, saved);
-    draw(savedOut, saved, status);
-    if (std::size_t at = savedOut.find('\0'); at != std::string::npos) {
-      savedOut.replace(at, 1,
-                       "\x1b"
-                       "7");
-      savedOut +=
-          "\x1b"
-          "8";
-      saved.row = cursorRow;
-      saved.column = cursorColumn;
-      saved.sgr = saved.mark->sgr;
-      saved.mark.reset();
-      consider(saved, savedOut);
-    }
+  if (f.visible) {
+    for (StatusOrder order : {StatusOrder::First, StatusOrder::Last})
+      if (auto c = savedOnTheWay(f, order)) consider(std::move(*c));
+    if (f.cursorRow != 0) consider(statusFromSavedCursor(f));
   }
-  if (visible && cursorRow != 0) {
-    // The status row written last from a saved cursor.
-    State saved = start;
-    std::string savedOut = head;
-    draw(savedOut, saved, Status::Apart);
-    moveTo(savedOut, saved, cursorRow, cursorColumn);
-    std::string status;
-    State after = saved;
-    writeRow(status, after, targets, 0);
-    if (!status.empty()) {
-      savedOut +=
-          "\x1b"
-          "7" +
-          status +
-          "\x1b"
-          "8";
-      after.row = saved.row;
-      after.column = saved.column;
-      after.sgr = saved.sgr;
-    }
-    consider(after, savedOut);
-  }
-  state_ = std::move(best);
-  std::string out = std::move(bestOut);
-  if (visible != cursorShown_) {
-    out += visible ? "\x1b[?25h" : "\x1b[?25l";
-    cursorShown_ = visible;
+  state_ = std::move(best.end);
+  std::string out = std::move(best.out);
+  if (f.visible != cursorShown_) {
+    out += f.visible ? "\x1b[?25h" : "\x1b[?25l";
+    cursorShown_ = f.visible;
   }
   return out;
 }

@@ -96,6 +96,36 @@ class ScreenWriter {
     CellStyle style;  // to draw with
   };
 
+  // What one present works from: the page, its cells as they must look, and the state
+  // (and bytes) after the repaint a fresh terminal needs.
+  struct Frame {
+    const PageView& page;
+    std::vector<Target> targets;
+    State start;
+    std::string head;
+    bool replayed;  // the recorded scrolls are sent before the rows
+    int cursorRow, cursorColumn;
+    bool visible;  // the cursor is shown, on a cell of the terminal
+  };
+  // One way of sending a present: its bytes and the state they leave.
+  struct Candidate {
+    std::string out;
+    State end;
+  };
+  // Where the status row (row 0) is written among the others.
+  enum class StatusOrder { First, Last, Apart };
+
+  std::vector<Target> targetsOf(const PageView& page) const;
+  // The scrolls, then the rows; the status row as the order says (Apart: not at all).
+  void draw(std::string& out, State& s, const Frame& f, StatusOrder order) const;
+  // The rows top to bottom, then the cursor moved to its place.
+  Candidate straight(const Frame& f) const;
+  // The cursor saved when the drawing passes its place and restored at the end, with the
+  // rendition in force there; none when the drawing never passes it.
+  std::optional<Candidate> savedOnTheWay(const Frame& f, StatusOrder order) const;
+  // The other rows, the cursor placed, then the status row written from a saved cursor.
+  Candidate statusFromSavedCursor(const Frame& f) const;
+
   void repaint(std::string& out, State& s, const std::vector<Target>& page) const;
   void replay(std::string& out, State& s, const ScrollRecord& scroll, const PageView& page) const;
   void writeRow(std::string& out, State& s, const std::vector<Target>& page, int row) const;
