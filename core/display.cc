@@ -282,39 +282,41 @@ void ShowCursorColumn() {
   }
 }
 
-void ShowCursorLine() {
+namespace {
+
+constexpr int kMaxScrollLines = 2;   // a step of up to two lines scrolls the rows it keeps
+constexpr int kCountableRows = 256;  // a row count the CursorRow byte can hold
+
+// The cursor's line lies above the window: it becomes the top line, and the rows it
+// keeps move down when it is one or two lines up.
+void scrollBack() {
   WorkArea& w = wa();
-  if (!w.ScreenOutput) return;
-  uint8_t height = w.TextHeight;
-  if (w.TopLine < w.textStart()) w.TopLine = w.textStart();
-  if (w.CurrentLine == w.TopLine) {
-    w.CursorRow = 1;
+  // Counted forward, as stepping back misses the second line after a bare LF first line;
+  // only as far as the choice below needs.
+  int d = 0;
+  for (Position p = w.CurrentLine; p < w.TopLine && d <= kMaxScrollLines; ++d) {
+    auto next = NextLineStart(p);
+    if (!next) break;
+    p = *next;
+  }
+  w.TopLine = w.CurrentLine;
+  w.CursorRow = 1;
+  w.CursorRowStale = 0xFF;
+  if (d >= w.TextHeight || d > kMaxScrollLines) {
+    MarkAllPending();
     return;
   }
-  if (w.CurrentLine < w.TopLine) {
-    // Counted forward, as stepping back misses the second line after a bare LF first line;
-    // only as far as the choice below needs.
-    int d = 0;
-    for (Position p = w.CurrentLine; p < w.TopLine && d < 3; ++d) {
-      auto next = NextLineStart(p);
-      if (!next) break;
-      p = *next;
-    }
-    w.TopLine = w.CurrentLine;
-    w.CursorRow = 1;
-    w.CursorRowStale = 0xFF;
-    if (d >= height || d > 2) {
-      MarkAllPending();
-    } else {
-      PlaceCursor(1, 0);
-      for (int i = 0; i < d; ++i) {
-        SelectColour(1);
-        OpenScreenRow();
-      }
-      if (d == 2) MarkAllPending();
-    }
-    return;
+  PlaceCursor(1, 0);
+  for (int i = 0; i < d; ++i) {
+    SelectColour(1);
+    OpenScreenRow();
   }
+  if (d == kMaxScrollLines) MarkAllPending();
+}
+
+// The row the cursor's line would have below TopLine, the top line being row 1.
+uint16_t rowOfCurrentLine() {
+  WorkArea& w = wa();
   uint16_t r = 1;
   for (Position p = w.TopLine; p < w.CurrentLine;) {
     auto next = NextLineStart(p);
@@ -322,35 +324,63 @@ void ShowCursorLine() {
     p = *next;
     ++r;
   }
-  if (r < height && r < 256) {
-    w.CursorRow = uint8_t(r);
-    return;
-  }
+  return r;
+}
+
+// The cursor's line lies r rows down, just below the window: the window scrolls forward
+// until it stands on row H - 1. False when the distance asks for a jump instead.
+bool scrollForward(uint16_t r) {
+  WorkArea& w = wa();
+  uint8_t height = w.TextHeight;
   if (r == height && w.LineStepFlag) {
+    // A one-line step: the new bottom row is drawn at once.
     w.CursorRow = uint8_t(height - 1);
     if (w.PendingRow != 1 && w.PendingRow != 2 && w.PendingRow != height + 1) w.PendingRow -= 2;
     w.TopLine = NextLineStart(w.TopLine).value_or(w.TopLine);
     ScrollTextUp();
     w.DrawRow = height;
     DrawTextRow(LineOnRow(height));
-    return;
+    return true;
   }
   uint16_t n = uint16_t(r - height + 1);
-  if (n <= 2 && r - height < height && r < 256 && w.PendingRow > n) {
-    w.PendingRow = uint8_t(w.PendingRow - n);
-    for (int i = 0; i < n; ++i) {
-      w.TopLine = NextLineStart(w.TopLine).value_or(w.TopLine);
-      ScrollTextUp();
-    }
-    w.CursorRow = uint8_t(height - 1);
-    return;
+  if (n > kMaxScrollLines || r - height >= height || r >= kCountableRows || w.PendingRow <= n)
+    return false;
+  w.PendingRow = uint8_t(w.PendingRow - n);
+  for (int i = 0; i < n; ++i) {
+    w.TopLine = NextLineStart(w.TopLine).value_or(w.TopLine);
+    ScrollTextUp();
   }
-  // A jump: the cursor's line comes to row H - 1.
-  for (int i = (r - 1) - (height - 2); i > 0; --i)
+  w.CursorRow = uint8_t(height - 1);
+  return true;
+}
+
+// The cursor's line lies r rows down, far below the window: the window is drawn afresh
+// with that line on row H - 1 (row 1 in a window of one row).
+void jumpDown(uint16_t r) {
+  WorkArea& w = wa();
+  int row = std::max(w.TextHeight - 1, 1);
+  for (int i = r - row; i > 0; --i)
     w.TopLine = NextLineStart(w.TopLine).value_or(w.TopLine);
   MarkAllPending();
   w.CursorRowStale = 0xFF;
-  ShowCursorLine();
+  w.CursorRow = uint8_t(row);
+}
+
+}  // namespace
+
+void ShowCursorLine() {
+  WorkArea& w = wa();
+  if (!w.ScreenOutput) return;
+  if (w.TopLine < w.textStart()) w.TopLine = w.textStart();
+  if (w.CurrentLine == w.TopLine) {
+    w.CursorRow = 1;
+  } else if (w.CurrentLine < w.TopLine) {
+    scrollBack();
+  } else if (uint16_t r = rowOfCurrentLine(); r < w.TextHeight && r < kCountableRows) {
+    w.CursorRow = uint8_t(r);
+  } else if (!scrollForward(r)) {
+    jumpDown(r);
+  }
 }
 
 void UpdateStatusLine() {
