@@ -11,6 +11,7 @@ namespace core {
 namespace {
 
 WorkArea* current = nullptr;
+int entryDepth = 0;
 
 int16_t initHandler() {
   WorkArea& w = wa();
@@ -36,6 +37,16 @@ WorkArea& wa() {
 }
 void setWorkArea(WorkArea* area) {
   current = area;
+}
+
+bool InsideEntry() {
+  return entryDepth > 0;
+}
+EntryScope::EntryScope() {
+  ++entryDepth;
+}
+EntryScope::~EntryScope() {
+  --entryDepth;
 }
 
 int16_t CoreInit(ControlBlock& control, void* hostContext) {

@@ -14,6 +14,16 @@ int16_t CoreInit(ControlBlock& control, void* hostContext = nullptr);
 int16_t CoreReset(ControlBlock& control, void* hostContext = nullptr);
 int16_t CoreEdit(ControlBlock& control, void* hostContext = nullptr);
 
+// True while an entry's handler runs: the WorkArea then holds the live state, with
+// positions where the host's record holds offsets.
+bool InsideEntry();
+struct EntryScope {
+  EntryScope();
+  ~EntryScope();
+  EntryScope(const EntryScope&) = delete;
+  EntryScope& operator=(const EntryScope&) = delete;
+};
+
 // The entry frame: the record copied into the WorkArea with its text offsets turned into
 // positions, the handler run, and everything turned back and copied out again.
 template <class Handler>
@@ -29,7 +39,11 @@ int16_t RunEntry(ControlBlock& host, void* hostContext, Handler&& handler) {
     c.TextLimit = uint16_t(c.TextLimit + by);
   };
   shift(area->Control, area->Control.TextStart.offset);
-  int16_t result = handler();
+  int16_t result;
+  {
+    EntryScope inside;
+    result = handler();
+  }
   shift(area->Control, -int(area->Control.TextStart.offset));
   host = area->Control;
   return result;

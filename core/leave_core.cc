@@ -1,5 +1,7 @@
 #include "core/leave_core.h"
 
+#include <algorithm>
+
 #include "core/console_services.h"
 #include "core/cursor_commands.h"
 #include "core/display.h"
@@ -12,13 +14,15 @@ void LeaveCore(int16_t exitCode) {
   w.ScreenOutput = 0xFF;
   FinishScreen();
   UpdateStatusLine();
-  StoreLine();
+  // A line that finds no room stays in the LineBuffer; the save takes it from there.
+  if (LineFits()) StoreLine();
   w.ConsoleWindow = w.SavedConsoleWindow;
   SetCursor(uint8_t(w.ConsoleWindow.bottom - w.ConsoleWindow.top), 0);
   SelectColour(1);
   --w.Control.TextLength;
   w.at(w.textEnd()) = 0x1A;
-  w.Control.CursorOffset = Position(CursorPosition() - w.textStart());
+  // Within the stored text also when the cursor's line stayed in the LineBuffer.
+  w.Control.CursorOffset = Position(std::min(CursorPosition(), w.textEnd()) - w.textStart());
   throw LeaveSignal{exitCode};
 }
 

@@ -17,6 +17,13 @@ void setMark(int16_t& mark, int column) {
   mark = int16_t(column);
 }
 
+// Whether the text can grow by n bytes.
+bool fits(int n) {
+  WorkArea& w = wa();
+  uint32_t newEnd = uint32_t(w.textEnd()) + uint32_t(std::max(n, 0));
+  return newEnd <= 0xFFFF && newEnd <= w.textLimit();
+}
+
 void breakLongLine() {
   WorkArea& w = wa();
   ReportTextFailure(TextFailure::LineBroken);
@@ -33,9 +40,8 @@ void ResizeText(Position p, int n) {
   WorkArea& w = wa();
   Position end = w.textEnd();
   if (n > 0) {
-    uint32_t newEnd = uint32_t(end) + uint32_t(n);
-    if (newEnd > 0xFFFF || newEnd > w.textLimit()) ReportTextFailure(TextFailure::OutOfSpace);
-    uint16_t freeSpace = uint16_t(w.textLimit() - newEnd);
+    if (!fits(n)) ReportTextFailure(TextFailure::OutOfSpace);
+    uint16_t freeSpace = uint16_t(w.textLimit() - (end + n));
     if (freeSpace < kLowSpaceWarning) WarnLowSpace(freeSpace);
     std::memmove(&w.at(Position(p + n)), &w.at(p), size_t(end - p + 1));
     forEachTrackedPosition(w, [&](Position& t) {
@@ -117,15 +123,29 @@ void StoreLine() {
   StoreLine(ContentEnd());
 }
 
+namespace {
+
+// How many bytes the text grows by when the line is stored up to endColumn.
+int storeChange(int endColumn) {
+  WorkArea& w = wa();
+  int characters = 0;
+  for (int c = 0; c < endColumn; ++c)
+    if (w.LineBuffer[c] != kTabFill) ++characters;
+  return characters + 1 - w.LoadedLength;
+}
+
+}  // namespace
+
+bool LineFits() {
+  return !(wa().EditState & kLineLoaded) || fits(storeChange(ContentEnd()));
+}
+
 void StoreLine(int endColumn) {
   WorkArea& w = wa();
   if (!(w.EditState & kLineLoaded)) return;
   for (int16_t* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
     if (isColumn(*mark) && *mark > endColumn) *mark = int16_t(endColumn);
-  int characters = 0;
-  for (int c = 0; c < endColumn; ++c)
-    if (w.LineBuffer[c] != kTabFill) ++characters;
-  int change = characters + 1 - w.LoadedLength;
+  int change = storeChange(endColumn);
   if (change) ResizeText(w.CurrentLine, change);
   w.EditState &= uint8_t(~kLineLoaded);
   Position out = w.CurrentLine;

@@ -27,6 +27,7 @@ void ResizeText(Position p, int n);
 bool LoadLine();  // true when the cursor row must be redrawn
 void EnsureLineLoaded();
 void StoreLine();  // up to the end of the content
+bool LineFits();   // whether StoreLine finds room for the line
 void StoreLine(int endColumn);
 
 void InsertColumn(int column);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/core_entries.h"
+#include "core/text_snapshot.h"
 #include "platform/pc/safe_save.h"
 
 namespace editor {
@@ -307,9 +308,8 @@ int FrontEnd::SaveFile() {
   std::string backup = BackupName(name);
   pc::SaveRequest request{*file, std::nullopt, halfWritten_};
   if (backup != name) request.backup = pc_.dos.hostPath(backup);
-  auto text = reinterpret_cast<const char*>(control_.TextStart.address());
   pc::SaveOutcome outcome =
-      pc::saveFile(request, pc::FileBytes({text, control_.TextLength}, convention_));
+      pc::saveFile(request, pc::FileBytes(core::SnapshotText(control_), convention_));
   if (outcome.backupNotMade) {
     ShowStatus("Backup not made: " + backup);
     console_.wait(1000);

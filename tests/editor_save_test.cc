@@ -200,6 +200,23 @@ TEST(SaveByReplacement, ASymbolicLinkToAnotherFilesystemSavesWithItsBackupBeside
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), kOld);
 }
 
+TEST(SaveFull, AFullTextSavesWithTheCursorsLineAsShownAndStaysAsItWas) {
+  constexpr std::size_t kTextLimit = 63978;
+  std::string text;
+  while (text.size() + 242 <= kTextLimit)
+    text += std::string(240, char('a' + text.size() / 242 % 26)) + "\r\n";
+  text += std::string(kTextLimit - text.size(), 'z');
+  EditorSession s;
+  s.dir().write("full.txt", text);
+  ASSERT_EQ(s.start("full.txt", "<Down>xy^KS"), State::Paused) << "no out-of-space stop";
+  std::string expected = text.substr(0, 242) + "xy" + text.substr(242) + "\x1A";
+  EXPECT_EQ(s.dir().read("full.txt"), expected);
+  EXPECT_EQ(s.dir().read("full.bak"), text);
+  EXPECT_EQ(s.trimmed(2).substr(0, 4), "xybb") << "the line is still being edited";
+  ASSERT_EQ(s.type("^H^H<Del>^KD"), State::Finished) << "room again once it shrinks";
+  EXPECT_EQ(s.dir().read("full.txt"), text.substr(0, 242) + text.substr(243) + "\x1A");
+}
+
 // The disk fills; the user quits without saving, comes back, types and saves again, and
 // then makes room. The old text is on disk at every step.
 TEST(SaveFailure, AFullDiskNeverCostsTheOldTextOverSeveralRuns) {
