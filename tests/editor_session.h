@@ -19,10 +19,14 @@ class EditorSession {
  public:
   using State = pc::HeadlessBackend::State;
 
-  explicit EditorSession(uint8_t mode = 3, TextOptions options = {})
-      : machine_(mode), console_(machine_.pc()), frontEnd_(machine_.pc(), console_, options) {
+  explicit EditorSession(uint8_t mode = 3, TextOptions options = {}, int rows = 25)
+      : machine_(mode, rows),
+        console_(machine_.pc()),
+        frontEnd_(machine_.pc(), console_, options) {
     machine_.pc().dos.mountC(dir_.path());
   }
+  // A screen of these rows.
+  EditorSession(uint8_t mode, int rows) : EditorSession(mode, TextOptions{}, rows) {}
 
   pc::TempDir& dir() { return dir_; }
   pc::HeadlessPc& machine() { return machine_; }

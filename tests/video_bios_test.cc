@@ -41,6 +41,30 @@ TEST_F(VideoBiosTest, ModesHaveTheirGeometry) {
   }
 }
 
+TEST_F(VideoBiosTest, TheRowsAreTheDisplaysHeldTo5To100) {
+  EXPECT_EQ(video.rows(), 25) << "a headless PC starts as a PC's own display";
+  struct Case {
+    int displayRows;
+    uint8_t rows;
+  };
+  for (auto c : {Case{24, 24}, Case{50, 50}, Case{5, 5}, Case{4, 5}, Case{100, 100}, Case{101, 100},
+                 Case{0, 5}}) {
+    video.displayChanged(c.displayRows, 3);
+    EXPECT_EQ(video.rows(), c.rows) << c.displayRows;
+    EXPECT_EQ(video.geometry().rows, c.rows) << c.displayRows;
+  }
+  video.displayChanged(100, 7);
+  EXPECT_EQ(video.mode(), 3) << "the mode the display suits is only noted";
+  EXPECT_EQ(video.displayMode(), 7);
+  video.setMode(7);
+  video.setCursor(99, 79);
+  video.writeCharAttr('Z', 0x70);
+  EXPECT_EQ(machine.text(99).back(), 'Z') << "100 rows fit the monochrome adapter's memory";
+  EXPECT_EQ(screen.at(kMonoSegment, 99 * 160 + 2 * 79), 'Z');
+  video.scrollUp(1, 0x07, {0, 0, 99, 79});
+  EXPECT_EQ(machine.text(98).back(), 'Z') << "scrolls reach the last row";
+}
+
 TEST_F(VideoBiosTest, CellsLieAtRowTimesBytesPerRowPlusTwiceColumn) {
   video.setCursor(2, 5);
   video.writeCharAttr('X', 0x4F);
