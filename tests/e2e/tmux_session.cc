@@ -177,6 +177,11 @@ void TmuxSession::sendKeys(std::initializer_list<std::string_view> names) {
   tmux(arguments);
 }
 
+void TmuxSession::resize(int columns, int rows) {
+  tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+  columns_ = columns;
+}
+
 std::vector<std::string> TmuxSession::screen() {
   return splitLines(tmux({"capture-pane", "-p"}));
 }

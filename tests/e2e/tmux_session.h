@@ -43,6 +43,9 @@ class TmuxSession {
   // Presses keys by tmux name: "Enter", "Escape", "C-k", "Up", "F7", "M-x".
   void sendKeys(std::initializer_list<std::string_view> names);
 
+  // Gives the terminal a new size, as a user dragging its window's edge does.
+  void resize(int columns, int rows);
+
   // The pane's rows, trailing blanks cut.
   std::vector<std::string> screen();
   // The pane's rows as cells, each row full width.
