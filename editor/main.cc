@@ -21,6 +21,8 @@ constexpr pc::ProgramIdentity kProgram{
     "       ksedit --help | --version\n"
     "Edit FILE, a text file of at most 63,978 bytes, in the terminal; without\n"
     "FILE, ask for its name. The directory of FILE becomes drive C:.\n"
+    "The editor fills the terminal's height (5 to 100 rows) and follows a resize;\n"
+    "it needs at least 5 rows and 40 columns.\n"
     "Ctrl-K Ctrl-D saves (the old version is kept as .BAK) and leaves;\n"
     "Ctrl-K Ctrl-Q leaves, asking first whether to save a changed text.\n"
     "A file named --help or --version: ksedit -- --help, or ksedit ./--help.\n"
