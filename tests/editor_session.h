@@ -20,9 +20,7 @@ class EditorSession {
   using State = pc::HeadlessBackend::State;
 
   explicit EditorSession(uint8_t mode = 3, TextOptions options = {}, int rows = 25)
-      : machine_(mode, rows),
-        console_(machine_.pc()),
-        frontEnd_(machine_.pc(), console_, options) {
+      : machine_(mode, rows), console_(machine_.pc()), frontEnd_(machine_.pc(), console_, options) {
     machine_.pc().dos.mountC(dir_.path());
   }
   // A screen of these rows.
