@@ -17,13 +17,6 @@ void setMark(int16_t& mark, int column) {
   mark = int16_t(column);
 }
 
-// Whether the text can grow by n bytes.
-bool fits(int n) {
-  WorkArea& w = wa();
-  uint32_t newEnd = uint32_t(w.textEnd()) + uint32_t(std::max(n, 0));
-  return newEnd <= 0xFFFF && newEnd <= w.textLimit();
-}
-
 void breakLongLine() {
   WorkArea& w = wa();
   ReportTextFailure(TextFailure::LineBroken);
@@ -36,25 +29,31 @@ void breakLongLine() {
 
 }  // namespace
 
+bool TextHasRoom(int n) {
+  WorkArea& w = wa();
+  int64_t newEnd = int64_t(w.textEnd()) + n;
+  return newEnd <= 0xFFFF && newEnd <= w.textLimit();
+}
+
+Position ShiftedPosition(Position t, Position p, int n) {
+  if (t <= p) return t;
+  if (n >= 0) return Position(t + n);
+  return Position(std::max<int>(t + n, wa().textStart()));
+}
+
 void ResizeText(Position p, int n) {
   WorkArea& w = wa();
   Position end = w.textEnd();
   if (n > 0) {
-    if (!fits(n)) ReportTextFailure(TextFailure::OutOfSpace);
-    uint16_t freeSpace = uint16_t(w.textLimit() - (end + n));
+    if (!TextHasRoom(n)) ReportTextFailure(TextFailure::OutOfSpace);
+    uint32_t newEnd = uint32_t(end) + uint32_t(n);
+    uint16_t freeSpace = uint16_t(w.textLimit() - newEnd);
     if (freeSpace < kLowSpaceWarning) WarnLowSpace(freeSpace);
     std::memmove(&w.at(Position(p + n)), &w.at(p), size_t(end - p + 1));
-    forEachTrackedPosition(w, [&](Position& t) {
-      if (t > p) t = Position(t + n);
-    });
   } else if (n < 0) {
-    int removed = -n;
-    std::memmove(&w.at(p), &w.at(Position(p + removed)), size_t(end - p - removed + 1));
-    Position start = w.textStart();
-    forEachTrackedPosition(w, [&](Position& t) {
-      if (t > p) t = Position(std::max<int>(t - removed, start));
-    });
+    std::memmove(&w.at(p), &w.at(Position(p - n)), size_t(end - p + n + 1));
   }
+  forEachTrackedPosition(w, [&](Position& t) { t = ShiftedPosition(t, p, n); });
   w.Control.TextLength = Position(end + n);
   AdjustErrorList(p, n);
 }
@@ -128,16 +127,30 @@ namespace {
 // How many bytes the text grows by when the line is stored up to endColumn.
 int storeChange(int endColumn) {
   WorkArea& w = wa();
-  int characters = 0;
-  for (int c = 0; c < endColumn; ++c)
-    if (w.LineBuffer[c] != kTabFill) ++characters;
-  return characters + 1 - w.LoadedLength;
+  uint8_t image[kLineColumns + 1];
+  return LineImage(endColumn, image) - w.LoadedLength;
 }
 
 }  // namespace
 
 bool LineFits() {
-  return !(wa().EditState & kLineLoaded) || fits(storeChange(ContentEnd()));
+  return !(wa().EditState & kLineLoaded) || TextHasRoom(storeChange(ContentEnd()));
+}
+
+int LineImage(int endColumn, uint8_t* out) {
+  const uint8_t* line = wa().LineBuffer;
+  int length = 0;
+  for (int c = 0; c < endColumn; ++c)
+    if (line[c] != kTabFill) out[length++] = line[c];
+  // The CR takes column E's place, which lies past the LineBuffer when a line too long
+  // for it could not be broken.
+  out[length++] = 0x0D;
+  return length;
+}
+
+Position StoredMark(int16_t lineMark, Position mark, int endColumn, int change) {
+  if (isColumn(lineMark)) return ColumnToPosition(std::min<int>(lineMark, endColumn));
+  return ShiftedPosition(mark, wa().CurrentLine, change);
 }
 
 void StoreLine(int endColumn) {
@@ -145,18 +158,14 @@ void StoreLine(int endColumn) {
   if (!(w.EditState & kLineLoaded)) return;
   for (int16_t* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
     if (isColumn(*mark) && *mark > endColumn) *mark = int16_t(endColumn);
-  int change = storeChange(endColumn);
+  uint8_t image[kLineColumns + 1];
+  int length = LineImage(endColumn, image);
+  int change = length - w.LoadedLength;
   if (change) ResizeText(w.CurrentLine, change);
   w.EditState &= uint8_t(~kLineLoaded);
-  Position out = w.CurrentLine;
-  for (int c = 0; c <= endColumn; ++c) {
-    if (w.LineBlockBegin == c) w.Control.BlockBegin = out;
-    if (w.LineBlockEnd == c) w.Control.BlockEnd = out;
-    if (c < endColumn && w.LineBuffer[c] != kTabFill) w.at(out++) = w.LineBuffer[c];
-  }
-  // The CR takes column E's place, which lies past the LineBuffer when a line too long
-  // for it could not be broken.
-  w.at(out) = 0x0D;
+  std::memcpy(&w.at(w.CurrentLine), image, size_t(length));
+  w.Control.BlockBegin = StoredMark(w.LineBlockBegin, w.Control.BlockBegin, endColumn, 0);
+  w.Control.BlockEnd = StoredMark(w.LineBlockEnd, w.Control.BlockEnd, endColumn, 0);
 }
 
 void InsertColumn(int column) {

@@ -23,12 +23,21 @@ void WarnLowSpace(uint16_t freeSpace);
 // Opens n bytes at p (n > 0) or removes the n bytes at p (n < 0). Without the room it
 // reports OutOfSpace, having changed nothing.
 void ResizeText(Position p, int n);
+bool TextHasRoom(int n);  // for n more bytes
+// Where a tracked position t lands when n bytes are opened (n > 0) or removed at p.
+Position ShiftedPosition(Position t, Position p, int n);
 
 bool LoadLine();  // true when the cursor row must be redrawn
 void EnsureLineLoaded();
 void StoreLine();  // up to the end of the content
 bool LineFits();   // whether StoreLine finds room for the line
 void StoreLine(int endColumn);
+// The bytes StoreLine(endColumn) writes for the loaded line (its characters and a CR),
+// at most kLineColumns + 1; returns their count.
+int LineImage(int endColumn, uint8_t* out);
+// Where StoreLine(endColumn) puts a block mark: its LineBuffer column when it has one,
+// else the mark's position, shifted by the line's change in length.
+Position StoredMark(int16_t lineMark, Position mark, int endColumn, int change);
 
 void InsertColumn(int column);
 void DeleteColumn(int column);
