@@ -14,6 +14,7 @@
 #include "core/prompt_line.h"
 #include "core/screen_size.h"
 #include "core/text_buffer.h"
+#include "core/undo_history.h"
 #include "core/work_area.h"
 
 namespace core {
@@ -24,6 +25,7 @@ void EnterEdit() {
   w.at(w.textEnd()) = 0x0D;
   w.at(Position(w.textEnd() + 1)) = 0x0A;
   ++w.Control.TextLength;
+  EnterHistory();
   w.DelimiterSet = delimiterSet();
   if (w.Control.ModeFlags & kResumeEdit) return;
   w.StatusDrawn = 0;
@@ -68,11 +70,14 @@ void onePass() {
   if (!WaitForKeyOrResize()) return FollowScreenSize();
   Command command = ReadCommand();
   if (command.kind == Command::Character) {
+    BeginCommand(StepKind::Typing);
     InsertChar(command.value);
   } else if (command.kind == Command::Slot) {
     w.EarlierPosition = w.PreviousPosition;
     w.PreviousPosition = {w.CurrentLine, w.CursorColumn};
-    RunHandler(handlerOf(command.value));
+    uint16_t handler = handlerOf(command.value);
+    BeginCommand(StepKindOf(handler));
+    RunHandler(handler);
   }
 }
 

@@ -26,6 +26,8 @@ void ScreenTop();
 void ScreenBottom();
 void FileStart();
 void FileEnd();
+void Undo();
+void Redo();
 void PreviousError();
 void NextError();
 void GotoBlockBegin();
@@ -94,8 +96,8 @@ inline constexpr CommandRow kCommandTable[] = {
     {"ScreenBottom", "<C-End>", "^Q^X", ScreenBottom},
     {"FileStart", "<C-PgUp>", "^Q^R", FileStart},
     {"FileEnd", "<C-PgDn>", "^Q^C", FileEnd},
-    {"NoOp", "", "", NoOp},
-    {"NoOp", "", "", NoOp},
+    {"Undo", "<Alt-BS>", "^_", Undo},
+    {"Redo", "", "^^", Redo},
     {"PreviousError", "<Alt-E>", "", PreviousError},
     {"NextError", "<Alt-X>", "", NextError},
     {"GotoBlockBegin", "", "^Q^B", GotoBlockBegin},

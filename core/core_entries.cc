@@ -4,6 +4,7 @@
 #include "core/console_services.h"
 #include "core/file_services.h"
 #include "core/install_area.h"
+#include "core/undo_history.h"
 #include "core/work_area.h"
 #include "platform/pc/pc.h"
 
@@ -22,11 +23,13 @@ int16_t initHandler() {
   w.Control.TextLimit = uint16_t(w.Control.WorkAreaSize - 1);
   ConsoleSetUp();
   InitEditorState();
+  ResetHistory();
   return 0;
 }
 
 int16_t resetHandler() {
   ResetPositions();
+  ResetHistory();
   return 0;
 }
 

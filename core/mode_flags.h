@@ -1,6 +1,7 @@
 // The mode bits of the ControlBlock, read and set by name; each accessor changes
 // nothing else.
 #pragma once
+#include "core/undo_history.h"
 #include "core/work_area.h"
 
 namespace core {
@@ -22,6 +23,7 @@ inline void ShowBlock() {
 }
 inline void MarkChanged() {
   wa().Control.ChangeFlags |= kTextChanged;
+  NoteTextChanged();
 }
 
 }  // namespace core

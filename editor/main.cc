@@ -25,6 +25,7 @@ constexpr pc::ProgramIdentity kProgram{
     "it needs at least 5 rows and 40 columns.\n"
     "Ctrl-K Ctrl-D saves (the old version is kept as .BAK) and leaves;\n"
     "Ctrl-K Ctrl-Q leaves, asking first whether to save a changed text.\n"
+    "Alt-Backspace or Ctrl-_ undoes the last change, Ctrl-^ redoes it.\n"
     "A file named --help or --version: ksedit -- --help, or ksedit ./--help.\n"
     "All keys, find options and names: man ksedit\n"};
 

@@ -65,6 +65,7 @@ const Case kCases[] = {
     {"\x1bo\x1b"
      "a",
      "<Alt-O><Alt-A>"},
+    {"\x1b\x7f\x1b\x08\x7f", "<Alt-BS><Alt-BS><BS>"},
     // Esc before a byte without an Alt key is Esc, then that key
     {"\x1b\x1b[A", "<Esc><Up>"},
     {"\x1b\r", "<Esc><Enter>"},

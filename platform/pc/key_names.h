@@ -105,6 +105,7 @@ inline constexpr std::array kKeyNames = {
     NamedKey{"A-F10", detail::ext(0x71)},
     NamedKey{"A-F11", detail::ext(0x8B)},
     NamedKey{"A-F12", detail::ext(0x8C)},
+    NamedKey{"Alt-BS", detail::ext(0x0E)},
     NamedKey{"Alt-Q", detail::ext(0x10)},
     NamedKey{"Alt-W", detail::ext(0x11)},
     NamedKey{"Alt-E", detail::ext(0x12)},

@@ -248,6 +248,8 @@ Step escape(std::string_view bytes) {
     return controlSequence(bytes, csiKey);
   }
   if (next == 'O') return controlSequence(bytes, ss3Key);
+  // Alt-Backspace: xterm and tmux send Esc DEL, others Esc BS.
+  if (next == 0x7F || next == 0x08) return give(2, *namedKey("Alt-BS"));
   if (next > 0x20 && next < 0x7F) {
     char upper = char(next >= 'a' && next <= 'z' ? next - 0x20 : next);
     if (auto alt = namedKey(std::string("Alt-") + upper)) return give(2, *alt);
