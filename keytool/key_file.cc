@@ -9,60 +9,83 @@ namespace keytool {
 namespace {
 
 constexpr char kEndMark = '\x1A';
-
-std::string ReadWhole(pc::Dos& dos, uint16_t handle) {
-  std::string text;
-  char chunk[32768];
-  for (;;) {
-    pc::DosReply reply = dos.read(handle, chunk, sizeof chunk);
-    if (!reply.ok() || reply.value == 0) return text;
-    text.append(chunk, reply.value);
-  }
-}
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr uint16_t kChunk = 32768;
 
 }  // namespace
 
 std::string KeyEntry(std::string_view userCallsign, const Matrix& matrix) {
   std::string entry(userCallsign);
-  entry += "\r\n";
+  entry += kLineEnd;
   entry.append(matrix.begin(), matrix.end());
-  entry += "\r\n";
+  entry += kLineEnd;
   return entry;
 }
 
-bool KeyTextHas(std::string_view text, std::string_view callsign) {
-  // CR and LF both end a line; the empty lines this makes between them match nothing.
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-    std::string_view line = text.substr(start, end - start);
-    if (UpperText(line.substr(0, kComparedLength)) == callsign) return true;
-    start = end + 1;
+void CallsignSearch::Feed(std::string_view piece) {
+  for (char c : piece) {
+    if (c == '\r' || c == '\n') {
+      EndLine();
+    } else if (head_.size() < kComparedLength) {
+      head_ += c;
+    }
   }
-  return false;
 }
 
-bool KeyFileHas(pc::Dos& dos, std::string_view callsign) {
-  pc::DosReply opened = dos.open(kKeyFileName, pc::OpenAccess::Read);
+void CallsignSearch::EndLine() {
+  if (UpperText(head_) == callsign_) found_ = true;
+  head_.clear();
+}
+
+bool CallsignSearch::Found() {
+  EndLine();
+  return found_;
+}
+
+bool KeyTextHas(std::string_view text, std::string_view callsign) {
+  CallsignSearch search(callsign);
+  search.Feed(text);
+  return search.Found();
+}
+
+std::optional<bool> KeyFileHas(pc::Dos& dos, uint16_t handle, std::string_view callsign) {
+  if (!dos.seek(handle, 0, pc::SeekFrom::Start, nullptr).ok()) return std::nullopt;
+  CallsignSearch search(callsign);
+  std::string chunk(kChunk, '\0');
+  for (;;) {
+    pc::DosReply reply = dos.read(handle, chunk.data(), kChunk);
+    if (!reply.ok()) return std::nullopt;
+    if (reply.value == 0) return search.Found();
+    search.Feed(std::string_view(chunk.data(), reply.value));
+  }
+}
+
+std::optional<bool> KeyFileHas(pc::Dos& dos, std::string_view callsign) {
+  pc::DosReply opened = dos.open(kKeyFileName, pc::OpenAccess::Read, pc::Links::NoFollow);
   if (!opened.ok()) return false;
-  std::string text = ReadWhole(dos, opened.value);
+  std::optional<bool> found = KeyFileHas(dos, opened.value, callsign);
   dos.close(opened.value);
-  return KeyTextHas(text, callsign);
+  return found;
 }
 
-bool PositionForAppend(pc::Dos& dos, uint16_t handle) {
-  uint32_t size = 0;
-  if (!dos.seek(handle, 0, pc::SeekFrom::End, &size).ok()) return false;
-  const uint32_t tailStart = size > kEndMarkWindow ? size - kEndMarkWindow : 0;
-  char tail[kEndMarkWindow];
-  if (!dos.seek(handle, int32_t(tailStart), pc::SeekFrom::Start, nullptr).ok()) return false;
-  pc::DosReply read = dos.read(handle, tail, uint16_t(size - tailStart));
-  if (!read.ok()) return false;
-  const std::string_view tailText(tail, read.value);
-  const std::size_t mark = tailText.find(kEndMark);
-  if (mark == std::string_view::npos) return dos.seek(handle, 0, pc::SeekFrom::End, nullptr).ok();
-  if (!dos.seek(handle, int32_t(tailStart + mark), pc::SeekFrom::Start, nullptr).ok()) return false;
-  return dos.write(handle, nullptr, 0).ok();  // a count of 0 cuts the file here
+std::optional<AppendPoint> FindAppendPoint(pc::Dos& dos, uint16_t handle) {
+  // The last 128 bytes and the two before them, which tell whether the kept text ends
+  // in a line end. Positions are taken from the end, so the file may be of any size.
+  constexpr uint32_t kLook = kEndMarkWindow + kLineEnd.size();
+  const bool whole = !dos.seek(handle, -int32_t(kLook), pc::SeekFrom::End, nullptr).ok();
+  if (whole && !dos.seek(handle, 0, pc::SeekFrom::Start, nullptr).ok()) return std::nullopt;
+  char last[kLook];
+  pc::DosReply read = dos.read(handle, last, kLook);
+  if (!read.ok()) return std::nullopt;
+  const std::string_view tail(last, read.value);
+  const std::size_t window = tail.size() > kEndMarkWindow ? tail.size() - kEndMarkWindow : 0;
+  const std::size_t at = std::min(tail.find(kEndMark, window), tail.size());
+  const std::string_view kept = tail.substr(0, at);
+  AppendPoint point{std::string(tail.substr(at)),
+                    !(whole && kept.empty()) && !kept.ends_with(kLineEnd)};
+  if (!dos.seek(handle, -int32_t(point.cut.size()), pc::SeekFrom::End, nullptr).ok())
+    return std::nullopt;
+  return point;
 }
 
 }  // namespace keytool

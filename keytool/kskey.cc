@@ -52,18 +52,22 @@ std::string Kskey::Ask(std::string_view prompt) {
   return console_.readLine(kMaxAnswer);
 }
 
-// A typed callsign is checked before it is stored, a stored one before it names files.
+// A typed callsign is checked before it is stored, a stored one before it names files:
+// it must be a callsign as a user's is, and name files in this directory.
 void Kskey::CheckOperator(const std::string& callsign) {
   if (callsign.empty()) Warn(kOperatorMissing, "Your callsign missing.");
+  if (!CanBeCallsign(callsign)) Warn(kNotACallsign, callsign + " Not a callsign.");
   if (!NamesLocalFiles(callsign))
     Warn(kOperatorNotAFileName, callsign + " Not allowed in file names.");
 }
 
 // For this run the whole typed callsign counts, though only 6 characters are stored.
 std::string Kskey::ReadOperator() {
-  if (auto stored = ReadOperatorFile(dos_)) {
-    CheckOperator(*stored);
-    return *stored;
+  StoredOperator stored = ReadOperatorFile(dos_);
+  if (stored.isLink) Warn(kOutputFailed, std::string("Cannot open ") + kOperatorFileName);
+  if (stored.callsign) {
+    CheckOperator(*stored.callsign);
+    return *stored.callsign;
   }
   std::string typed = UpperText(Ask("Enter your callsign: "));
   CheckOperator(typed);
@@ -85,17 +89,21 @@ void Kskey::Run(std::string_view firstArgument) {
   user = UpperText(user);
   if (user.empty()) Warn(kUserMissing, "User callsign missing.");
   if (!CanBeCallsign(user)) Warn(kNotACallsign, user + " Not a callsign.");
-  if (KeyFileHas(dos_, user)) Warn(kUserKnown, user + " Already exist in " + kKeyFileName);
-
-  console_.writeLine();
-  console_.writeLine("Please Wait... Written file(s)");
-  console_.writeLine();
   // Drawn before any file opens, so nothing is left half made if the source fails.
   const Matrix matrix = DrawMatrix(random_);
   const OutputBytes bytes{KeyEntry(user, matrix),
                           std::string(matrix.begin(), matrix.end()) + "\r\n",
                           CardBytes(operatorCallsign, matrix)};
+  // A key file that cannot be written is still checked, and refused once the files open.
   Outputs outputs(dos_, operatorCallsign);
+  outputs.LockKeyFile();
+  const std::optional<bool> known = outputs.KeyFileHas(user);
+  if (!known) Warn(kOutputFailed, std::string("Cannot open ") + kKeyFileName);
+  if (*known) Warn(kUserKnown, user + " Already exist in " + kKeyFileName);
+
+  console_.writeLine();
+  console_.writeLine("Please Wait... Written file(s)");
+  console_.writeLine();
   if (auto failed = outputs.OpenOutputs()) Warn(kOutputFailed, "Cannot open " + *failed);
   if (auto failed = outputs.WriteMatrix(bytes)) Warn(kOutputFailed, "Cannot write " + *failed);
   if (auto failed = outputs.CloseOutputs()) Warn(kOutputFailed, "Cannot write " + *failed);

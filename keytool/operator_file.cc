@@ -22,18 +22,19 @@ std::optional<std::string> RecordCallsign(std::string_view record) {
   return UpperText(record.substr(1, length));
 }
 
-std::optional<std::string> ReadOperatorFile(pc::Dos& dos) {
-  pc::DosReply opened = dos.open(kOperatorFileName, pc::OpenAccess::ReadWrite);
-  if (!opened.ok()) return std::nullopt;
+StoredOperator ReadOperatorFile(pc::Dos& dos) {
+  pc::DosReply opened = dos.open(kOperatorFileName, pc::OpenAccess::ReadWrite, pc::Links::NoFollow);
+  // Where links are not followed, a link is a path not found.
+  if (!opened.ok()) return {std::nullopt, opened.value == pc::kPathNotFound};
   char record[kRecordSize];
   pc::DosReply read = dos.read(opened.value, record, kRecordSize);
   dos.close(opened.value);
-  if (!read.ok()) return std::nullopt;
-  return RecordCallsign(std::string_view(record, read.value));
+  if (!read.ok()) return {};
+  return {RecordCallsign(std::string_view(record, read.value))};
 }
 
 void WriteOperatorFile(pc::Dos& dos, std::string_view callsign) {
-  pc::DosReply created = dos.create(kOperatorFileName);
+  pc::DosReply created = dos.create(kOperatorFileName, pc::Privacy::Shared, pc::Links::NoFollow);
   if (!created.ok()) return;
   const std::string record = OperatorRecord(callsign);
   dos.write(created.value, record.data(), uint16_t(record.size()));

@@ -19,11 +19,16 @@ std::string OperatorRecord(std::string_view callsign);
 // or its count is above 6.
 std::optional<std::string> RecordCallsign(std::string_view record);
 
-// The stored callsign; nothing when the file cannot be opened for reading and writing
-// (missing or read-only) or holds no complete record.
-std::optional<std::string> ReadOperatorFile(pc::Dos& dos);
-// Creates the file with the callsign's record; a failure is not reported, so the next
-// run asks again.
+// What the operator file holds for a run.
+struct StoredOperator {
+  // Nothing when the file cannot be opened for reading and writing (missing or
+  // read-only) or holds no complete record: the run asks.
+  std::optional<std::string> callsign;
+  bool isLink = false;  // a symbolic link, which is never followed
+};
+StoredOperator ReadOperatorFile(pc::Dos& dos);
+// Creates the file with the callsign's record, never through a symbolic link; a failure
+// is not reported, so the next run asks again.
 void WriteOperatorFile(pc::Dos& dos, std::string_view callsign);
 
 }  // namespace keytool

@@ -134,28 +134,48 @@ TEST_F(KskeyFilesTest, AMatrixForABAddsItsEntryAndWritesBothHandOutFiles) {
   EXPECT_EQ(pc::modeOf(dir / "KESTREL.KEY"), 0644u) << "an existing key file keeps its mode";
 }
 
-TEST_F(KskeyFilesTest, AClosing1AhAmongTheLast128BytesIsCutAndTheEntryStartsThere) {
+TEST_F(KskeyFilesTest, TheEntryStartsAtAClosing1AhAmongTheLast128BytesOnALineOfItsOwn) {
   const std::string entry = "W1AW\r\n" + std::string(100, 'q') + "\r\n";
   struct Case {
     const char* what;
     std::string before;
     std::size_t kept;  // bytes of the old file the new entry follows
+    bool lineEnd;      // whether a CR LF comes between them
   };
   const std::string tail127(127, 'z'), tail128(128, 'z');
-  for (const Case& c :
-       {Case{"one closing 1Ah", entry + "\x1A", entry.size()}, Case{"only a 1Ah", "\x1A", 0},
-        Case{"the first of two", entry + "\x1A\x1A", entry.size()},
-        Case{"127 bytes after it", entry + "\x1A" + tail127, entry.size()},
-        Case{"128 bytes after it", entry + "\x1A" + tail128, entry.size() + 1 + 128},
-        Case{"no 1Ah", entry, entry.size()}}) {
+  for (const Case& c : {
+           Case{"one closing 1Ah", entry + "\x1A", entry.size(), false},
+           Case{"only a 1Ah", "\x1A", 0, false},
+           Case{"an empty file", "", 0, false},
+           Case{"the first of two", entry + "\x1A\x1A", entry.size(), false},
+           Case{"127 bytes after it", entry + "\x1A" + tail127, entry.size(), false},
+           Case{"128 bytes after it", entry + "\x1A" + tail128, entry.size() + 1 + 128, true},
+           Case{"no 1Ah", entry, entry.size(), false},
+           Case{"a last line without its end", entry + "K1XYZ", entry.size() + 5, true},
+           Case{"a line end cut off before the 1Ah", entry + "K1XYZ\x1A", entry.size() + 5, true},
+           Case{"a single byte", "K", 1, true},
+           Case{"a carriage return alone", entry + "K1XYZ\r", entry.size() + 6, true},
+           Case{"a line feed alone", entry + "K1XYZ\n", entry.size() + 6, true},
+       }) {
     SCOPED_TRACE(c.what);
     dir.write("KSKEY.CTL", kOperatorOP);
     dir.write("KESTREL.KEY", c.before);
     ASSERT_EQ(kskey("", {"AB"}).code, 0);
     const std::string key = dir.read("KESTREL.KEY");
-    EXPECT_EQ(key, c.before.substr(0, c.kept) + "AB\r\n" +
+    EXPECT_EQ(key, c.before.substr(0, c.kept) + (c.lineEnd ? "\r\n" : "") + "AB\r\n" +
                        MatrixText(MatrixOf(dir.read("OP.MAT"))) + "\r\n");
   }
+}
+
+TEST_F(KskeyFilesTest, AnEntryAfterALineWithoutItsEndIsFoundByTheNextRun) {
+  const std::string glued = "W1AW\r\n" + std::string(100, 'q') + "\r\nK1XYZ";
+  dir.write("KSKEY.CTL", kOperatorOP);
+  dir.write("KESTREL.KEY", glued);
+  ASSERT_EQ(kskey("", {"AB"}).code, 0);
+  const Outcome again = kskey("", {"AB"});
+  EXPECT_EQ(again.code, 20);
+  EXPECT_EQ(again.output, kBanner + Warning(20, "AB Already exist in KESTREL.KEY"));
+  EXPECT_EQ(kskey("", {"K1XYZ"}).code, 20) << "the kept line is still one of its own";
 }
 
 // The callsign is no secret: the operator file follows the umask, the key files do not.
@@ -324,6 +344,48 @@ TEST_F(KskeyFilesTest, RefusalsWarnAndLeaveEveryFileAsItWas) {
                 {},
                 25,
                 asked + Warning(25, ".OP Not allowed in file names.")},
+           Case{"a star",
+                "",
+                "op*\nCD\n",
+                {},
+                25,
+                asked + Warning(25, "OP* Not allowed in file names.")},
+           Case{"a blank",
+                "",
+                "o p\nCD\n",
+                {},
+                25,
+                asked + Warning(25, "O P Not allowed in file names.")},
+           Case{"punctuation DOS refuses",
+                "",
+                "op;<>\nCD\n",
+                {},
+                25,
+                asked + Warning(25, "OP;<> Not allowed in file names.")},
+           Case{"a quotation mark",
+                "",
+                "\"op\nCD\n",
+                {},
+                25,
+                asked + Warning(25, "\"OP Not allowed in file names.")},
+           Case{"a control character",
+                "",
+                "o\tp\nCD\n",
+                {},
+                35,
+                asked + Warning(35, "O\u25CBP Not a callsign.")},
+           Case{"a leading dash",
+                "",
+                "-op\nCD\n",
+                {},
+                35,
+                asked + Warning(35, "-OP Not a callsign.")},
+           Case{"a stored star",
+                std::string("\x02O*\0\0\0\0", 7),
+                "",
+                {"CD"},
+                25,
+                kBanner + Warning(25, "O* Not allowed in file names.")},
            Case{"a stored dot",
                 std::string("\x02..\0\0\0\0", 7),
                 "",
@@ -404,13 +466,13 @@ TEST_F(KskeyFilesTest, AnOutputThatCannotBeOpenedStopsTheRunWithNothingWritten) 
            Case{"a read-only key file",
                 [](const TempDir&d, const std::string&key) {
                   d.write("KESTREL.KEY", key, 0444);
-                  d.write("OP.MAT", "old matrix");
-                  d.write("OP.LST", "old card");
+                  d.write("OP.MAT", "old matrix", 0600);
+                  d.write("OP.LST", "old card", 0600);
                 },
                 "KESTREL.KEY"},
            Case{"a read-only card file",
                 [](const TempDir&d, const std::string&) {
-                  d.write("OP.MAT", "old matrix");
+                  d.write("OP.MAT", "old matrix", 0600);
                   d.write("OP.LST", "old card", 0444);
                 },
                 "OP.LST"},
@@ -422,8 +484,8 @@ TEST_F(KskeyFilesTest, AnOutputThatCannotBeOpenedStopsTheRunWithNothingWritten) 
                 "OP.LST"},
            Case{"a directory that takes no new files",
                 [](const TempDir&d, const std::string&) {
-                  d.write("OP.MAT", "old matrix");
-                  d.write("OP.LST", "old card");
+                  d.write("OP.MAT", "old matrix", 0600);
+                  d.write("OP.LST", "old card", 0600);
                   ::chmod(d.path().c_str(), 0555);
                 },
                 "KESTREL.KEY"},
@@ -442,15 +504,15 @@ TEST_F(KskeyFilesTest, AnOutputThatCannotBeOpenedStopsTheRunWithNothingWritten) 
   ::chmod(dir.path().c_str(), 0755);
 }
 
-TEST_F(KskeyFilesTest, AFailedWriteStopsTheRunAndLeavesTheFilesAfterItAlone) {
+TEST_F(KskeyFilesTest, AFailedWriteStopsTheRunAndTakesTheEntryBack) {
   // Writes end at 1000 bytes: a longer key file takes no entry, and the 1200-byte card
   // does not fit.
   constexpr rlim_t kLimit = 1000;
   const std::string fullKey(kLimit + 100, 'q');
   dir.write("KSKEY.CTL", kOperatorOP);
   dir.write("KESTREL.KEY", fullKey);
-  dir.write("OP.MAT", "old matrix");
-  dir.write("OP.LST", "old card");
+  dir.write("OP.MAT", "old matrix", 0600);
+  dir.write("OP.LST", "old card", 0600);
   Outcome keyFull = kskey("", {"AB"}, kLimit);
   EXPECT_EQ(keyFull.code, 30);
   EXPECT_EQ(keyFull.output, kBanner + kWritten + Warning(30, "Cannot write KESTREL.KEY"));
@@ -458,12 +520,24 @@ TEST_F(KskeyFilesTest, AFailedWriteStopsTheRunAndLeavesTheFilesAfterItAlone) {
   EXPECT_EQ(dir.read("OP.MAT"), "old matrix");
   EXPECT_EQ(dir.read("OP.LST"), "old card");
 
-  fs::remove(dir / "KESTREL.KEY");
+  // An entry without its card would stop the user from ever being issued one, so a
+  // card that fails takes the entry back, and leaves no matrix without a card.
+  const std::string earlier = "W1AW\r\n" + std::string(100, 'q') + "\r\n\x1A";
+  dir.write("KESTREL.KEY", earlier);
   Outcome cardFull = kskey("", {"AB"}, kLimit);
   EXPECT_EQ(cardFull.code, 30);
   EXPECT_EQ(cardFull.output, kBanner + kWritten + Warning(30, "Cannot write OP.LST"));
-  const std::string matrix = MatrixText(MatrixOf(dir.read("OP.MAT")));
-  EXPECT_EQ(dir.read("KESTREL.KEY"), "AB\r\n" + matrix + "\r\n") << "the key file is written first";
+  EXPECT_EQ(dir.read("KESTREL.KEY"), earlier) << "the closing 1Ah is back too";
+  EXPECT_EQ(dir.read("OP.MAT"), "");
+  EXPECT_EQ(dir.read("OP.LST"), "");
+
+  fs::remove(dir / "KESTREL.KEY");
+  fs::remove(dir / "OP.MAT");
+  fs::remove(dir / "OP.LST");
+  EXPECT_EQ(kskey("", {"AB"}, kLimit).code, 30);
+  EXPECT_EQ(files(), (std::map<std::string, std::string>{{"KSKEY.CTL", kOperatorOP}}))
+      << "the files this run made are gone again";
+  EXPECT_EQ(kskey("", {"AB"}).code, 0) << "the user can be issued a matrix once there is room";
 }
 
 }  // namespace

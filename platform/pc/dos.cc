@@ -3,6 +3,7 @@
 #include "platform/pc/dos.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,8 @@ uint16_t dosError(int error) {
       return kTooManyOpenFiles;
     case EXDEV:
       return kNotSameDevice;
+    case EEXIST:
+      return kFileExists;
     default:
       return kAccessDenied;
   }
@@ -172,6 +175,37 @@ DosReply Dos::create(std::string_view name, Privacy privacy, Links links) {
   if (mode) ::fchmod(fd, *mode);
   vacatedModes_.erase(file);
   return adopt(fd);
+}
+
+DosReply Dos::openOrCreate(std::string_view name, OpenAccess access, Privacy privacy, Links links,
+                           bool& created) {
+  constexpr int kTries = 8;  // each lost race means another program made the file
+  DosReply reply = DosReply::failure(kFileExists);
+  for (int i = 0; i < kTries && !reply.ok() && reply.value == kFileExists; ++i) {
+    created = false;
+    reply = open(name, access, links);
+    if (reply.ok() || reply.value != kFileNotFound) return reply;
+    reply = create(name, privacy, links);
+    created = reply.ok();
+  }
+  return reply;
+}
+
+DosReply Dos::lock(uint16_t handle) {
+  const int fd = handle >= kFirstFileHandle ? hostFd(handle) : -1;
+  if (fd < 0) return DosReply::failure(kInvalidHandle);
+  while (::flock(fd, LOCK_EX) != 0)
+    if (errno != EINTR) return hostFailure();
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return hostFailure();
+  return status.st_nlink == 0 ? DosReply::failure(kFileNotFound) : DosReply::success();
+}
+
+bool Dos::ownerOnly(uint16_t handle) const {
+  const int fd = handle >= kFirstFileHandle ? hostFd(handle) : -1;
+  struct stat status {};
+  return fd >= 0 && ::fstat(fd, &status) == 0 && status.st_uid == ::geteuid() &&
+         (status.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)) == 0;
 }
 
 DosReply Dos::close(uint16_t handle) {

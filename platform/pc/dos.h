@@ -25,6 +25,7 @@ enum DosError : uint16_t {
   kInvalidAccess = 12,
   kInvalidDrive = 15,
   kNotSameDevice = 17,
+  kFileExists = 80,  // a new file's name was taken meanwhile
 };
 
 // The reply of a DOS call: carry clear and a value, or carry set and an error code.
@@ -89,6 +90,16 @@ class Dos {
   // 40h: a full disk gives a short count, not an error; a count of 0 cuts the
   // file at the handle's position.
   DosReply write(uint16_t handle, const void* buffer, uint16_t count);
+  // 6Ch, open or create: opens the file, or creates it when there is none, and says
+  // which; two programs that start on a missing file meet on one.
+  DosReply openOrCreate(std::string_view name, OpenAccess access, Privacy privacy, Links links,
+                        bool& created);
+  // Waits until this program alone holds the open file, which lasts until it is closed.
+  // Fails with kFileNotFound when the file was removed while waiting: the caller opens
+  // the name anew.
+  DosReply lock(uint16_t handle);
+  // Whether the open file is this program's user's and nobody else may read or write it.
+  bool ownerOnly(uint16_t handle) const;
   DosReply remove(std::string_view name, Links links = Links::Follow);                // 41h
   DosReply seek(uint16_t handle, int32_t offset, SeekFrom from, uint32_t* position);  // 42h
   DosReply rename(std::string_view from, std::string_view to,

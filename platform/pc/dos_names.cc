@@ -16,13 +16,9 @@ char lowerByte(char c) {
   return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// Control characters and the punctuation DOS refuses; "/" among them, so a host
-// subdirectory cannot be reached by it.
+// "/" is refused too, so a host subdirectory cannot be reached by it.
 bool validComponent(std::string_view component) {
-  constexpr std::string_view kRefused = "\"*+,/:;<=>?[]|";
-  return std::none_of(component.begin(), component.end(), [&](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || kRefused.find(c) != std::string_view::npos;
-  });
+  return std::none_of(component.begin(), component.end(), refusedInNames);
 }
 
 bool isDirectory(const fs::path& path) {
@@ -44,6 +40,11 @@ std::optional<std::string> findEntry(const fs::path& directory, std::string_view
 }
 
 }  // namespace
+
+bool refusedInNames(char c) {
+  constexpr std::string_view kRefused = "\"*+,/:;<=>?[]|";
+  return static_cast<unsigned char>(c) < 0x20 || kRefused.find(c) != std::string_view::npos;
+}
 
 std::string dosUpper(std::string_view text) {
   std::string upper(text);

@@ -12,6 +12,9 @@ namespace pc {
 // Letters a-z become A-Z, every other byte stays, as DOS upper-cases names.
 std::string dosUpper(std::string_view text);
 
+// Control characters and the punctuation "*+,/:;<=>?[]| that DOS refuses in a name.
+bool refusedInNames(char c);
+
 class DosNames {
  public:
   void mount(const std::filesystem::path& hostDirectory);
