@@ -79,6 +79,8 @@ void FrontEnd::EditFile(std::string_view name) {
   int loaded = LoadFile(name_);
   if (!ReportLoad(loaded, loaded == kNameTooLong ? QualifyName(name_) : fileName()))
     return CloseDown();
+  // The blocks the core writes, reads and prints follow the text's convention.
+  pc_.dos.setTextConvention(convention_);
   core::CoreReset(control_);
   ShowStatus(kCommandLine);
   while (!HandleExitCode(RunEditor())) {

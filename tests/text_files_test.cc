@@ -2,6 +2,14 @@
 // edited and saved by the editor, and the command line's choice of convention.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
 #include "tests/editor_session.h"
 #include "tests/hex_dump.h"
 
@@ -221,6 +229,148 @@ TEST(UnixText, TheTextLimitHoldsForTheTextAsLoaded) {
     }
     ASSERT_EQ(s.type("^K^D"), State::Finished) << c.what;
     EXPECT_EQ(s.dir().read("t.txt"), c.file) << c.what;
+  }
+}
+
+// A printer file of the test's own, named before the PC that reads the name is made.
+class PrinterFile {
+ public:
+  PrinterFile() {
+    if (const char* old = std::getenv("KESTREL_PRINTER")) old_ = old;
+    ::setenv("KESTREL_PRINTER", (dir_ / "lpt").c_str(), 1);
+  }
+  ~PrinterFile() {
+    old_ ? ::setenv("KESTREL_PRINTER", old_->c_str(), 1) : ::unsetenv("KESTREL_PRINTER");
+  }
+  std::string printed() const { return dir_.read("lpt"); }
+
+ private:
+  pc::TempDir dir_;
+  std::optional<std::string> old_;
+};
+
+// Block files and printing follow the text's convention; a block file read in is taken
+// by its own.
+TEST(TextConventionOfBlocks, WrittenReadAndPrinted) {
+  struct Case {
+    const char* what;
+    TextOptions options;
+    std::string text, keys;
+    std::optional<std::string> blockFile;  // written before, or expected after
+    std::string saved;                     // the text as saved, when it was changed
+  } cases[] = {
+      {"a block of a UTF-8 text is written in UTF-8 with LF and no 1Ah", kUtf8Locale,
+       "caf\xC3\xA9\n\xC2\xBD cup\nthird\n", "^K^B<Down><Down>^K^K^K^Wb.txt<Enter>^K^Q",
+       "caf\xC3\xA9\n\xC2\xBD cup\n", ""},
+      {"a block of a text of bytes is written with LF", kUtf8Locale, "caf\xE9\nb\n",
+       "^K^B<Down>^K^K^K^Wb.txt<Enter>^K^Q", "caf\xE9\n", ""},
+      {"a block of a DOS text is written as it is, with its 1Ah", kUtf8Locale, "ab\r\ncd\r\nef\r\n",
+       "^K^B<Down><Down>^K^K^K^Wb.txt<Enter>^K^Q", "ab\r\ncd\r\n\x1A", ""},
+  };
+  for (const auto& c : cases) {
+    EditorSession s(3, c.options);
+    s.dir().write("t.txt", c.text);
+    ASSERT_EQ(s.start("t.txt", c.keys), State::Finished) << c.what;
+    EXPECT_EQ(hexDump(s.dir().read("b.txt")), hexDump(*c.blockFile)) << c.what;
+    EXPECT_EQ(s.dir().read("t.txt"), c.text) << c.what;
+  }
+}
+
+TEST(TextConventionOfBlocks, AFileReadInIsTakenByItsOwnConvention) {
+  struct Case {
+    const char* what;
+    std::string text, blockFile, saved;
+  } cases[] = {
+      {"a Unix file into a DOS text gets CR LF", "ab\r\ncd\r\n", "x\ny\n",
+       "x\r\ny\r\nab\r\ncd\r\n\x1A"},
+      {"a UTF-8 file into a DOS text stays bytes", "ab\r\n", "\xC3\xA9\n",
+       "\xC3\xA9\r\nab\r\n\x1A"},
+      {"a UTF-8 file into a UTF-8 text", "ab\n", "\xC3\xA9\xC2\xBD\n", "\xC3\xA9\xC2\xBD\nab\n"},
+      {"a DOS file into a UTF-8 text", "ab\n", "x\r\n\x82\r\n\x1A", "x\n\xC3\xA9\nab\n"},
+      {"a Latin-1 file into a UTF-8 text: its bytes are PC characters", "ab\n", "\xE9\n",
+       "\xCE\x98\nab\n"},
+  };
+  for (const auto& c : cases) {
+    EditorSession s(3, kUtf8Locale);
+    s.dir().write("t.txt", c.text);
+    s.dir().write("in.txt", c.blockFile);
+    ASSERT_EQ(s.start("t.txt", "^K^Rin.txt<Enter>^K^D"), State::Finished) << c.what;
+    EXPECT_EQ(hexDump(s.dir().read("t.txt")), hexDump(c.saved)) << c.what;
+  }
+}
+
+TEST(TextConventionOfBlocks, AUnixFileThatGrowsPastTheRoomIsRefused) {
+  // About 920 bytes of room for a block (500 of the free space stay free); the file's 880
+  // bytes would fit, the 960 they grow to do not.
+  const std::size_t limit = 65504 - 1526;
+  const std::string text = unixFileOfTextSize(limit - 500 - 2 - 920);
+  std::string lines;
+  for (int i = 0; i < 80; ++i)
+    lines += std::string(10, 'z') + "\n";
+  EditorSession s(3, kUtf8Locale);
+  s.dir().write("t.txt", text);
+  s.dir().write("in.txt", lines);
+  ASSERT_EQ(s.start("t.txt", "^K^Rin.txt<Enter>"), State::Paused);
+  EXPECT_EQ(s.trimmed(0), "ERROR: Out of space. Press <ESC>");
+  ASSERT_EQ(s.type("<Esc>^K^D"), State::Finished);
+  EXPECT_EQ(s.dir().read("t.txt"), text);
+}
+
+// Files may grow to this many bytes; a write past it fails after the bytes that fit.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int);
+};
+
+TEST(TextConventionOfBlocks, AShortWriteOfAUnixBlockIsADiskFull) {
+  EditorSession s(3, kUtf8Locale);
+  s.dir().write("t.txt", "caf\xC3\xA9\nsecond line\n");
+  ASSERT_EQ(s.start("t.txt", "^K^B<Down><Down>^K^K"), State::Paused);
+  State state;
+  {
+    FileSizeLimit limit(9);  // of the block's 18 bytes in UTF-8
+    state = s.type("^K^Wb.txt<Enter>");
+  }
+  ASSERT_EQ(state, State::Paused);
+  EXPECT_EQ(s.trimmed(0), "Disk full. Press <ESC>");
+  EXPECT_FALSE(std::filesystem::exists(s.dir() / "b.txt"));
+  ASSERT_EQ(s.type("<Esc>^K^Wb.txt<Enter>^K^Q"), State::Finished);
+  EXPECT_EQ(s.dir().read("b.txt"), "caf\xC3\xA9\nsecond line\n") << "with room, it is written";
+}
+
+TEST(TextConventionOfBlocks, PrintingSendsTheTextInItsConvention) {
+  struct Case {
+    const char* what;
+    std::string text, keys, printed;
+  } cases[] = {
+      {"a UTF-8 text prints as saved", "caf\xC3\xA9\nline two\n", "^K^P",
+       "caf\xC3\xA9\nline two\n"},
+      {"its last line without a line end too", "a\nb", "^K^P", "a\nb"},
+      {"a block of it", "a\n\xC2\xBD\nc\n", "<Down>^K^B<Down>^K^K^K^P", "\xC2\xBD\n"},
+      {"a text of bytes", "caf\xE9\n", "^K^P", "caf\xE9\n"},
+      {"a DOS text prints as it is, with its final CR", "ab\r\n\x82\r\n", "^K^P",
+       "ab\r\n\x82\r\n\r"},
+  };
+  for (const auto& c : cases) {
+    PrinterFile printer;
+    EditorSession s(3, kUtf8Locale);
+    s.dir().write("t.txt", c.text);
+    ASSERT_EQ(s.start("t.txt", c.keys), State::Paused) << c.what;
+    EXPECT_EQ(hexDump(printer.printed()), hexDump(c.printed)) << c.what;
   }
 }
 

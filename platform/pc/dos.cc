@@ -73,6 +73,39 @@ fs::path fileOf(const fs::path& entry, Links links) {
   return links == Links::Follow ? host::linkTarget(entry) : entry;
 }
 
+// Reads up to count bytes, fewer only at the end of the file (or of a console line).
+std::optional<std::size_t> readBytes(int fd, char* bytes, std::size_t count, bool oneLine) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(fd, bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      if (done > 0) break;
+      return std::nullopt;
+    }
+    done += std::size_t(n);
+    if (n == 0 || oneLine) break;
+  }
+  return done;
+}
+
+// Writes count bytes; a full disk, like any failure after some bytes went out, is a
+// short count.
+std::optional<std::size_t> writeBytes(int fd, const char* bytes, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = host::write(fd, bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) {
+      done += std::size_t(n);
+      continue;
+    }
+    if (n == 0 || errno == ENOSPC || errno == EDQUOT || done > 0) break;
+    return std::nullopt;
+  }
+  return done;
+}
+
 }  // namespace
 
 Dos::Dos(Clock& clock) : clock_(clock) {}
@@ -118,7 +151,24 @@ int Dos::hostFd(uint16_t handle) const {
   return it == files_.end() ? -1 : it->second;
 }
 
+void Dos::setTextConvention(TextConvention text) {
+  textConvention_ = text;
+  printer_.setConvention(text);
+}
+
 DosReply Dos::open(std::string_view name, OpenAccess access, Links links) {
+  DosReply reply = openFile(name, access, links);
+  if (reply.ok() && textConvention_ && access == OpenAccess::Read) readers_[reply.value];
+  return reply;
+}
+
+DosReply Dos::create(std::string_view name, Privacy privacy, Links links) {
+  DosReply reply = createFile(name, privacy, links);
+  if (reply.ok() && textConvention_) writers_.emplace(reply.value, TextWriter(*textConvention_));
+  return reply;
+}
+
+DosReply Dos::openFile(std::string_view name, OpenAccess access, Links links) {
   int flags;
   switch (access) {
     case OpenAccess::Read:
@@ -146,7 +196,7 @@ DosReply Dos::open(std::string_view name, OpenAccess access, Links links) {
   return fd < 0 ? hostFailure() : adopt(fd);
 }
 
-DosReply Dos::create(std::string_view name, Privacy privacy, Links links) {
+DosReply Dos::createFile(std::string_view name, Privacy privacy, Links links) {
   auto path = hostPath(name);
   if (!path) return DosReply::failure(kPathNotFound);
   if (!freeHandle()) return DosReply::failure(kTooManyOpenFiles);
@@ -214,7 +264,14 @@ DosReply Dos::close(uint16_t handle) {
   if (it == files_.end()) return DosReply::failure(kInvalidHandle);
   int fd = it->second;
   files_.erase(it);
-  return host::close(fd) == 0 ? DosReply::success() : hostFailure();
+  bool flushed = true;
+  if (auto writer = writers_.find(handle); writer != writers_.end()) {
+    std::string rest = writer->second.finish();
+    flushed = writeBytes(fd, rest.data(), rest.size()) == rest.size();
+    writers_.erase(writer);
+  }
+  readers_.erase(handle);
+  return host::close(fd) == 0 && flushed ? DosReply::success() : hostFailure();
 }
 
 DosReply Dos::read(uint16_t handle, void* buffer, uint16_t count) {
@@ -222,15 +279,18 @@ DosReply Dos::read(uint16_t handle, void* buffer, uint16_t count) {
   int fd = hostFd(handle);
   if (fd < 0) return DosReply::failure(kInvalidHandle);
   auto* bytes = static_cast<char*>(buffer);
-  uint16_t done = 0;
-  while (done < count) {
-    ssize_t n = ::read(fd, bytes + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return done > 0 ? DosReply::success(done) : hostFailure();
-    done = uint16_t(done + n);
-    if (n == 0 || handle == kStdin) break;  // the console gives a line at a time
+  if (auto reader = readers_.find(handle); reader != readers_.end()) {
+    if (!reader->second) {
+      std::string file(kLargestTextFile, '\0');
+      auto got = readBytes(fd, file.data(), file.size(), false);
+      if (!got) return hostFailure();
+      file.resize(*got);
+      reader->second.emplace(file, *textConvention_);
+    }
+    return DosReply::success(uint16_t(reader->second->read(bytes, count)));
   }
-  return DosReply::success(done);
+  auto done = readBytes(fd, bytes, count, handle == kStdin);  // the console gives a line
+  return done ? DosReply::success(uint16_t(*done)) : hostFailure();
 }
 
 DosReply Dos::write(uint16_t handle, const void* buffer, uint16_t count) {
@@ -247,19 +307,13 @@ DosReply Dos::write(uint16_t handle, const void* buffer, uint16_t count) {
     return at >= 0 && ::ftruncate(fd, at) == 0 ? DosReply::success(0) : hostFailure();
   }
   const auto* bytes = static_cast<const char*>(buffer);
-  uint16_t done = 0;
-  while (done < count) {
-    ssize_t n = host::write(fd, bytes + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n > 0) {
-      done = uint16_t(done + n);
-      continue;
-    }
-    // A full disk, like any failure after some bytes went out, is a short count.
-    if (n == 0 || errno == ENOSPC || errno == EDQUOT || done > 0) break;
-    return hostFailure();
+  if (auto writer = writers_.find(handle); writer != writers_.end()) {
+    std::string file = writer->second.encode(bytes, count);
+    auto done = writeBytes(fd, file.data(), file.size());
+    return done ? DosReply::success(uint16_t(writer->second.textWritten(*done))) : hostFailure();
   }
-  return DosReply::success(done);
+  auto done = writeBytes(fd, bytes, count);
+  return done ? DosReply::success(uint16_t(*done)) : hostFailure();
 }
 
 DosReply Dos::remove(std::string_view name, Links links) {

@@ -11,6 +11,8 @@
 #include "platform/pc/clock.h"
 #include "platform/pc/dos_names.h"
 #include "platform/pc/printer.h"
+#include "platform/pc/text_convention.h"
+#include "platform/pc/text_handles.h"
 
 namespace pc {
 
@@ -70,6 +72,12 @@ class Dos {
   // instead of lower case (the spelling the user gave on the command line).
   void preferSpelling(std::string hostName);
 
+  // The editor's text, which the files of its blocks and its printing follow: from now
+  // on a file opened for reading only is read in that text's form, whatever its own
+  // convention; a file created is written in the text's convention, and so is what goes
+  // to the printer. Until this is called (and in the tools) files are bytes.
+  void setTextConvention(TextConvention text);
+
   uint8_t currentDrive() const { return 2; }  // 19h: 0 = A:, 2 = C:
   // 47h: drive 0 = the current one, 1 = A:, 3 = C:; the directory without leading
   // backslash, empty for the root.
@@ -114,6 +122,8 @@ class Dos {
   Printer& printer() { return printer_; }
 
  private:
+  DosReply createFile(std::string_view name, Privacy privacy, Links links);
+  DosReply openFile(std::string_view name, OpenAccess access, Links links);
   std::optional<uint16_t> freeHandle() const;
   DosReply adopt(int fd);             // gives an open host file a handle
   int hostFd(uint16_t handle) const;  // -1 for none and for the devices without one
@@ -122,6 +132,10 @@ class Dos {
   Printer printer_;
   DosNames names_;
   std::map<uint16_t, int> files_;  // handle -> host file descriptor
+  std::optional<TextConvention> textConvention_;
+  // Handles of files read as text; each reader is made at the handle's first read.
+  std::map<uint16_t, std::optional<TextReader>> readers_;
+  std::map<uint16_t, TextWriter> writers_;  // handles of files written as text
   // Permission bits of files renamed away, so a file created anew under the same
   // host path keeps them (a save renames the file to its backup and re-creates it).
   std::map<std::filesystem::path, unsigned> vacatedModes_;

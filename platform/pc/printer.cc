@@ -57,10 +57,14 @@ void Printer::startJob() {
 void Printer::write(const void* bytes, std::size_t count) {
   if (destination_.empty() || unavailable_) return;
   if (!out_) startJob();
-  if (out_) std::fwrite(bytes, 1, count, out_);
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i)
+    encoder_.put(static_cast<const uint8_t*>(bytes)[i], text);
+  if (out_) std::fwrite(text.data(), 1, text.size(), out_);
 }
 
 void Printer::endJob() {
+  encoder_ = TextEncoder(encoder_.convention());
   if (out_) {
     if (pipe_)
       ::pclose(out_);

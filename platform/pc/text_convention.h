@@ -41,6 +41,7 @@ class TextEncoder {
   void finish(std::string& out);
   // The CR held back, which the next byte decides on.
   bool holdsCr() const { return heldCr_; }
+  TextConvention convention() const { return convention_; }
 
  private:
   TextConvention convention_;
