@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "editor/editor_command_line.h"
 #include "editor/front_end.h"
 #include "editor/host_argument.h"
 #include "editor/program_entry.h"
 #include "editor/user_locale.h"
-#include "platform/pc/command_line.h"
 #include "platform/pc/pc.h"
 #include "platform/pc/screen_console.h"
 #include "platform/terminal/terminal_backend.h"
@@ -17,24 +17,34 @@ namespace {
 
 constexpr pc::ProgramIdentity kProgram{
     "ksedit", editor::kVersion,
-    "Usage: ksedit [FILE]\n"
+    "Usage: ksedit [--dos | --unix] [FILE]\n"
     "       ksedit --help | --version\n"
     "Edit FILE, a text file of at most 63,978 bytes, in the terminal; without\n"
     "FILE, ask for its name. The directory of FILE becomes drive C:.\n"
+    "A text is saved as it came: DOS text (CR LF line ends, a closing ^Z, PC\n"
+    "characters) or Unix text (LF line ends, UTF-8 when the locale is UTF-8).\n"
+    "A new file is Unix text.\n"
+    "  --dos   save the text as DOS text\n"
+    "  --unix  save the text as Unix text\n"
     "The editor fills the terminal's height (5 to 100 rows) and follows a resize;\n"
     "it needs at least 5 rows and 40 columns.\n"
     "Ctrl-K Ctrl-D saves (the old version is kept as .BAK) and leaves;\n"
     "Ctrl-K Ctrl-Q leaves, asking first whether to save a changed text.\n"
     "Alt-Backspace or Ctrl-_ undoes the last change, Ctrl-^ redoes it.\n"
-    "A file named --help or --version: ksedit -- --help, or ksedit ./--help.\n"
+    "A file named like an option: ksedit -- --help, or ksedit ./--help.\n"
     "All keys, find options and names: man ksedit\n"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const pc::CommandLine line = pc::readCommandLine(argc, argv);
+  const editor::EditorCommandLine command = editor::ReadEditorCommandLine(argc, argv);
+  if (!command.error.empty()) {
+    std::fprintf(stderr, "ksedit: %s\nTry 'ksedit --help'.\n", command.error.c_str());
+    return 2;
+  }
+  const pc::CommandLine& line = command.line;
   if (auto code = pc::answerRequest(line, kProgram, std::cout)) return *code;
-  const editor::TextOptions options{editor::LocaleUsesUtf8(), {}};
+  const editor::TextOptions options{editor::LocaleUsesUtf8(), command.saveAs};
   try {
     // A terminal narrower than the 40-column mode, or too low for the status line, two
     // cursor rows, the row below them and the bottom row, is refused before anything is

@@ -1,0 +1,31 @@
+#include "editor/editor_command_line.h"
+
+namespace editor {
+
+EditorCommandLine ReadEditorCommandLine(int argc, const char* const* argv) {
+  EditorCommandLine result;
+  using Request = pc::CommandLine::Request;
+  for (int i = 1; i < argc && argv[i]; ++i) {
+    std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "--version") {
+      result.line.request = argument == "--help" ? Request::Help : Request::Version;
+      return result;
+    }
+    if (argument == "--dos" || argument == "--unix") {
+      auto lineEnds = argument == "--dos" ? pc::LineEnds::Dos : pc::LineEnds::Unix;
+      if (result.saveAs && *result.saveAs != lineEnds)
+        result.error = "--dos and --unix exclude each other";
+      result.saveAs = lineEnds;
+      continue;
+    }
+    if (argument == "--") {
+      if (i + 1 < argc && argv[i + 1]) result.line.firstArgument = argv[i + 1];
+      return result;
+    }
+    result.line.firstArgument = argument;
+    return result;
+  }
+  return result;
+}
+
+}  // namespace editor

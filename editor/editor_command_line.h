@@ -1,0 +1,22 @@
+// The editor's own command line: options in front of the file's name, then the name.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/pc/command_line.h"
+#include "platform/pc/text_convention.h"
+
+namespace editor {
+
+struct EditorCommandLine {
+  pc::CommandLine line;                // --help, --version, and the file's name
+  std::optional<pc::LineEnds> saveAs;  // --dos or --unix
+  std::string error;                   // what is wrong with the command line, if anything
+};
+
+// ksedit [--dos | --unix] [--] [FILE]; --help or --version in place of the options. An
+// argument that is no option is the file, and what follows it is not looked at.
+EditorCommandLine ReadEditorCommandLine(int argc, const char* const* argv);
+
+}  // namespace editor
