@@ -13,14 +13,17 @@ namespace {
 // The host's rows of the old screen, by their old row, kept while the mode is set.
 struct SavedRows {
   Cell cells[pc::kMostRows][80];
-  int columns;
+  int columns[pc::kMostRows];
 };
 
-void readRow(int row, SavedRows& saved) {
+// The screen's last row is read and written on to 80 cells: in 40 columns a host's
+// 80-character bottom line runs on into the memory behind the page, and so comes back
+// whole at 80 columns.
+void readRow(int row, int lastRow, SavedRows& saved) {
   const WorkArea& w = wa();
   const auto& screen = pc::machine().screen;
-  saved.columns = w.BytesPerRow / 2;
-  for (int c = 0; c < saved.columns; ++c) {
+  int columns = saved.columns[row] = row == lastRow ? 80 : w.BytesPerRow / 2;
+  for (int c = 0; c < columns; ++c) {
     auto offset = uint16_t(row * w.BytesPerRow + 2 * c);
     saved.cells[row][c] = {screen.at(w.VideoSegment, offset),
                            screen.at(w.VideoSegment, uint16_t(offset + 1))};
@@ -28,12 +31,13 @@ void readRow(int row, SavedRows& saved) {
 }
 
 // Cut to the screen's columns, or widened with blanks in the colour of the row's end.
-void writeRow(int row, const SavedRows& saved, int from) {
+void writeRow(int row, int lastRow, const SavedRows& saved, int from) {
   const WorkArea& w = wa();
   auto& screen = pc::machine().screen;
   const Cell* cells = saved.cells[from];
-  for (int c = 0; c < w.BytesPerRow / 2; ++c) {
-    Cell cell = c < saved.columns ? cells[c] : Cell{' ', cells[saved.columns - 1].attribute};
+  int columns = saved.columns[from];
+  for (int c = 0; c < (row == lastRow ? 80 : w.BytesPerRow / 2); ++c) {
+    Cell cell = c < columns ? cells[c] : Cell{' ', cells[columns - 1].attribute};
     auto offset = uint16_t(row * w.BytesPerRow + 2 * c);
     screen.at(w.VideoSegment, offset) = cell.character;
     screen.at(w.VideoSegment, uint16_t(offset + 1)) = cell.attribute;
@@ -57,7 +61,7 @@ void FollowScreenSize() {
   SavedRows saved;
   int oldTop = std::min<int>(cb.WindowTop, oldRows), oldBottom = cb.WindowBottom;
   for (int r = 0; r < oldRows; ++r)
-    if (r < oldTop || r > oldBottom) readRow(r, saved);
+    if (r < oldTop || r > oldBottom) readRow(r, oldRows - 1, saved);
 
   w.ConsoleWindow = w.SavedConsoleWindow;
   w.ConsoleWindow.bottom =
@@ -72,9 +76,9 @@ void FollowScreenSize() {
   SetEditWindow();
 
   for (int r = 0; r < std::min<int>(oldTop, cb.WindowTop); ++r)
-    writeRow(r, saved, r);
+    writeRow(r, newRows - 1, saved, r);
   for (int k = 0; oldRows - 1 - k > oldBottom && newRows - 1 - k > cb.WindowBottom; ++k)
-    writeRow(newRows - 1 - k, saved, oldRows - 1 - k);
+    writeRow(newRows - 1 - k, newRows - 1, saved, oldRows - 1 - k);
 
   w.StatusDrawn = 0;
   w.EchoWidth = 0;

@@ -181,6 +181,19 @@ TEST(ScreenResize, APromptOpenWhenTheSizeChangesKeepsItsLayoutUntilItCloses) {
   EXPECT_EQ(s.trimmed(1), line(10));
 }
 
+TEST(ScreenResize, TheCommandLineComesBackWholeFrom40Columns) {
+  EditorSession s;
+  s.dir().write("notes.txt", "text\r\n");
+  ASSERT_EQ(s.start("notes.txt"), State::Paused);
+  std::string commandLine = s.trimmed(24);
+  ASSERT_GT(commandLine.size(), 60u);
+  for (auto [rows, columns] : {std::pair{30, 60}, std::pair{20, 80}}) {
+    s.machine().backend().resizeDisplay(rows, columns);
+    ASSERT_EQ(s.type(""), State::Paused);
+  }
+  EXPECT_EQ(s.trimmed(19), commandLine);
+}
+
 TEST(ScreenResize, TheFrontEndWritesOnTheNewBottomRowAfterward) {
   EditorSession s;
   placeCursor(s);
