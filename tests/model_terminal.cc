@@ -337,4 +337,53 @@ std::string ModelTerminal::visible(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+ScreenWriter::Cell shownLook(const ModelTerminal::Cell& cell) {
+  CellStyle style = cell.rendition;
+  if (cell.glyph == U' ' && !style.reverse && !style.underline)
+    style = CellStyle{.background = style.background};
+  return {cell.glyph, style, true};
+}
+
+std::string describe(const ScreenWriter::Cell& cell) {
+  std::string out = "'";
+  appendUtf8(out, cell.glyph);
+  const CellStyle& s = cell.style;
+  out += "' " + std::to_string(s.foreground) + "/" + std::to_string(s.background) +
+         (s.bold ? " bold" : "") + (s.underline ? " underline" : "") +
+         (s.reverse ? " reverse" : "") + (s.blink ? " blink" : "");
+  return out;
+}
+
+// What the terminal shows that the page does not; empty when they agree. Beyond the page
+// the terminal keeps its own blank.
+}  // namespace
+
+std::string PageDifference(const PageView& page, const ModelTerminal& terminal) {
+  if (!terminal.fault().empty()) return terminal.fault();
+  const int rows = page.geometry.rows, columns = page.geometry.columns;
+  for (int r = 0; r < terminal.rows(); ++r)
+    for (int c = 0; c < terminal.columns(); ++c) {
+      bool onPage = r < rows && c < columns;
+      std::size_t at = std::size_t(r) * page.geometry.bytesPerRow() + 2 * c;
+      ScreenWriter::Cell wanted =
+          onPage ? ScreenWriter::lookOf(page.memory[at], page.memory[at + 1], page.depth)
+                 : ScreenWriter::Cell{U' ', {}, true};
+      ScreenWriter::Cell shown = shownLook(terminal.at(r, c));
+      if (!(shown == wanted))
+        return "cell " + std::to_string(r) + "," + std::to_string(c) + " shows " + describe(shown) +
+               " for " + describe(wanted);
+    }
+  int row = page.cursorRow, column = page.cursorColumn;
+  bool visible = page.cursorVisible && row < std::min(rows, terminal.rows()) &&
+                 column < std::min(columns, terminal.columns());
+  if (terminal.cursorVisible() != visible) return visible ? "cursor hidden" : "cursor shown";
+  if (visible && (terminal.row() != row || terminal.column() != column || terminal.wrapPending()))
+    return "cursor at " + std::to_string(terminal.row()) + "," + std::to_string(terminal.column()) +
+           (terminal.wrapPending() ? " with a wrap pending" : "") + " for " + std::to_string(row) +
+           "," + std::to_string(column);
+  return "";
+}
+
 }  // namespace pc

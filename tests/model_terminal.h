@@ -72,4 +72,8 @@ class ModelTerminal {
   std::string fault_;
 };
 
+// What the terminal shows that the page does not, or its fault; empty when they agree.
+// Beyond the page the terminal keeps its own blank; the cursor counts where it is shown.
+std::string PageDifference(const PageView& page, const ModelTerminal& terminal);
+
 }  // namespace pc

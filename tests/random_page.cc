@@ -4,8 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "platform/pc/cp437.h"
-
 namespace pc {
 
 RandomPage::RandomPage(uint32_t seed, const Options& options)
@@ -186,12 +184,7 @@ PageView RandomPage::take() {
 
 ScreenWriter::Cell RandomPage::look(int row, int column) const {
   std::size_t offset = (std::size_t(row) * columns_ + column) * 2;
-  CellStyle style = cellStyle(memory_[offset + 1], depth_);
-  char32_t glyph = style.hidden ? U' ' : cp437ToUnicode(memory_[offset]);
-  style.hidden = false;
-  if (glyph == U' ' && !style.reverse && !style.underline)
-    style = CellStyle{.background = style.background};
-  return {glyph, style, true};
+  return ScreenWriter::lookOf(memory_[offset], memory_[offset + 1], depth_);
 }
 
 }  // namespace pc

@@ -6,54 +6,12 @@
 #include <random>
 #include <string>
 
-#include "platform/pc/cp437.h"
 #include "platform/terminal/screen_writer.h"
 #include "tests/model_terminal.h"
 #include "tests/random_page.h"
 
 namespace pc {
 namespace {
-
-ScreenWriter::Cell lookOf(const ModelTerminal::Cell& cell) {
-  CellStyle style = cell.rendition;
-  if (cell.glyph == U' ' && !style.reverse && !style.underline)
-    style = CellStyle{.background = style.background};
-  return {cell.glyph, style, true};
-}
-
-std::string describe(const ScreenWriter::Cell& cell) {
-  std::string out = "'";
-  appendUtf8(out, cell.glyph);
-  const CellStyle& s = cell.style;
-  out += "' " + std::to_string(s.foreground) + "/" + std::to_string(s.background) +
-         (s.bold ? " bold" : "") + (s.underline ? " underline" : "") +
-         (s.reverse ? " reverse" : "") + (s.blink ? " blink" : "");
-  return out;
-}
-
-// What the terminal shows that the page does not; empty when they agree. Beyond the page
-// the terminal keeps its own blank.
-std::string difference(const RandomPage& page, const ModelTerminal& terminal) {
-  if (!terminal.fault().empty()) return terminal.fault();
-  for (int r = 0; r < terminal.rows(); ++r)
-    for (int c = 0; c < terminal.columns(); ++c) {
-      bool onPage = r < page.rows() && c < page.columns();
-      ScreenWriter::Cell wanted = onPage ? page.look(r, c) : ScreenWriter::Cell{U' ', {}, true};
-      ScreenWriter::Cell shown = lookOf(terminal.at(r, c));
-      if (!(shown == wanted))
-        return "cell " + std::to_string(r) + "," + std::to_string(c) + " shows " + describe(shown) +
-               " for " + describe(wanted);
-    }
-  int row = page.cursorRow(), column = page.cursorColumn();
-  bool visible = page.cursorVisible() && row < std::min(page.rows(), terminal.rows()) &&
-                 column < std::min(page.columns(), terminal.columns());
-  if (terminal.cursorVisible() != visible) return visible ? "cursor hidden" : "cursor shown";
-  if (visible && (terminal.row() != row || terminal.column() != column || terminal.wrapPending()))
-    return "cursor at " + std::to_string(terminal.row()) + "," + std::to_string(terminal.column()) +
-           (terminal.wrapPending() ? " with a wrap pending" : "") + " for " + std::to_string(row) +
-           "," + std::to_string(column);
-  return "";
-}
 
 struct Sizes {
   int pageRows, pageColumns, terminalRows, terminalColumns;
@@ -77,9 +35,10 @@ void run(uint32_t seed, Sizes sizes, bool resizes) {
       terminal.resize(rows, columns);
     }
     if (pick() % 16 == 0) page.setDepth(kDepths[pick() % 3]);
-    std::string bytes = writer.present(page.take());
+    PageView view = page.take();
+    std::string bytes = writer.present(view);
     terminal.feed(bytes);
-    std::string fault = difference(page, terminal);
+    std::string fault = PageDifference(view, terminal);
     ASSERT_EQ(fault, "") << "seed " << seed << ", present " << step << ", depth "
                          << int(page.depth()) << ", bce " << traits.backColourErase
                          << ", LF keeps column " << traits.lineFeedKeepsColumn

@@ -77,6 +77,14 @@ std::string_view ScreenWriter::leave() {
   return "\x1b[r\x1b[m\x1b[?25h";
 }
 
+ScreenWriter::Cell ScreenWriter::lookOf(uint8_t character, uint8_t attribute, ColourDepth depth) {
+  CellStyle style = cellStyle(attribute, depth);
+  char32_t glyph = style.hidden ? U' ' : cp437ToUnicode(character);
+  style.hidden = false;
+  if (glyph == U' ' && !style.reverse && !style.underline) style = blankOn(style.background);
+  return {glyph, style, true};
+}
+
 std::vector<ScreenWriter::Target> ScreenWriter::targetsOf(const PageView& page) const {
   std::vector<Target> targets(std::size_t(shownRows_) * shownColumns_);
   for (int r = 0; r < shownRows_; ++r) {
@@ -84,11 +92,8 @@ std::vector<ScreenWriter::Target> ScreenWriter::targetsOf(const PageView& page) 
       std::size_t offset = std::size_t(r) * page.geometry.bytesPerRow() + 2 * c;
       Target& t = targets[std::size_t(r) * shownColumns_ + c];
       t.style = cellStyle(page.memory[offset + 1], page.depth);
-      char32_t glyph = t.style.hidden ? U' ' : cp437ToUnicode(page.memory[offset]);
       t.style.hidden = false;
-      t.look = {glyph, t.style, true};
-      if (glyph == U' ' && !t.style.reverse && !t.style.underline)
-        t.look.style = blankOn(t.style.background);
+      t.look = lookOf(page.memory[offset], page.memory[offset + 1], page.depth);
     }
   }
   return targets;

@@ -52,6 +52,9 @@ class ScreenWriter {
     bool known = false;
     friend bool operator==(const Cell&, const Cell&) = default;
   };
+  // How a cell of screen memory is meant to look on the terminal.
+  static Cell lookOf(uint8_t character, uint8_t attribute, ColourDepth depth);
+
   // The shown cells, row by row. Copies of a state share their rows until one writes to a
   // row, so trying several ways of sending a change copies only the rows it changes.
   class Grid {
