@@ -49,19 +49,46 @@ TEST(Printer, EachJobRunsTheCommandOnce) {
   EXPECT_EQ(dir.read("runs"), "done\ndone\n");
 }
 
-TEST(Printer, FailuresAreIgnored) {
-  TempDir dir;
-  const std::string block(64 * 1024, 'x');
-  for (std::string destination :
-       {"|true", "|exit 3", "|no-such-command-here", "/no/such/dir/lpt", ""}) {
-    SCOPED_TRACE(destination);
+// A job the device refuses or stops reading is dropped without a word, and the next job
+// is printed as if nothing had happened.
+TEST(Printer, AFailedJobIsDroppedAndTheNextOneIsPrinted) {
+  const std::string block(64 * 1024, 'x');  // far more than a pipe holds
+  struct Case {
+    const char* name;
+    std::string destination;  // DIR stands for the test's directory
+    std::string file;         // the device's file, when it has one to check
+    std::string first;        // ... of the failed job
+    bool makeDirectory;       // the device's directory appears between the jobs
+  };
+  for (const Case& c : {
+           Case{"a command that stops reading and fails", "|head -c 10 > DIR/out; exit 3", "out",
+                "xxxxxxxxxx", false},
+           Case{"a command that reads nothing", "|exit 3", "", "", false},
+           Case{"a command not found", "|no-such-command-here", "", "", false},
+           Case{"a file in a directory not there yet", "DIR/later/lpt", "later/lpt", "", true},
+       }) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string destination = c.destination;
+    if (auto at = destination.find("DIR"); at != std::string::npos)
+      destination.replace(at, 3, dir.path().string());
     Printer printer(destination);
     for (int i = 0; i < 16; ++i)
-      print(printer, block);  // far more than a pipe holds
+      print(printer, block);
     printer.endJob();
+    if (!c.file.empty() && !c.makeDirectory) {
+      EXPECT_EQ(dir.read(c.file), c.first);
+    }
+    if (c.makeDirectory) fs::create_directory(dir / "later");
     print(printer, "next job");
     printer.endJob();
+    if (!c.file.empty()) {
+      EXPECT_EQ(dir.read(c.file), "next job");
+    }
   }
+  Printer nowhere("");
+  print(nowhere, block);
+  nowhere.endJob();
 }
 
 TEST(Printer, ACommandsOwnOutputStaysOffTheScreen) {
