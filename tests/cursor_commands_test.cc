@@ -2,6 +2,8 @@
 // window follows it, and the position history.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/core_host.h"
 #include "tests/editing_support.h"
 #include "tests/editor_session.h"
@@ -123,85 +125,173 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"GotoPreviousPositionAfterTyping", "abc\r\ndef", "<Down><End>xy<Up>^Q^P", {2, 6}}),
     [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
-// The window's rows 1 to 23 as text; the cursor stays on rows 1 to 22.
-class CursorWindow : public testing::Test {
- protected:
-  void open(const std::string& text, std::string_view keys) {
-    s.dir().write("t.txt", text);
-    ASSERT_EQ(s.start("t.txt", keys), State::Paused);
-  }
-  EditorSession s;
+// The window after the keys: rows 1 to 23 as text (the cursor stays on rows 1 to 22),
+// the cursor, and where the status line says it is.
+struct WindowCase {
+  const char* name;
+  std::string text;
+  std::string keys;
+  std::vector<std::string> window;
+  std::pair<int, int> cursor;
+  std::optional<ShownPosition> status = std::nullopt;
 };
-
-TEST_F(CursorWindow, LineDownFromTheLowestCursorRowScrollsOneLine) {
-  open(numberedLines(60), repeated("<Down>", 21));
-  EXPECT_EQ(s.cursor(), std::make_pair(22, 0));
-  EXPECT_EQ(s.trimmed(1), "L1");
-  s.type("<Down>");
-  EXPECT_EQ(s.cursor(), std::make_pair(22, 0));
-  EXPECT_EQ(s.trimmed(1), "L2");
-  EXPECT_EQ(s.trimmed(22), "L23");
-  EXPECT_EQ(s.trimmed(23), "L24");
-  EXPECT_EQ(shownPosition(s.row(0)), (ShownPosition{23, 1}));
+void PrintTo(const WindowCase& c, std::ostream* out) {
+  *out << c.name;
 }
 
-TEST_F(CursorWindow, LineUpFromTheTopRowScrollsTheOtherWay) {
-  open(numberedLines(60), repeated("<Down>", 23) + repeated("<Up>", 21));
-  EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
-  EXPECT_EQ(s.trimmed(1), "L3");
-  s.type("<Up>");
-  EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
-  EXPECT_EQ(s.trimmed(1), "L2");
-  EXPECT_EQ(s.trimmed(2), "L3");
-  EXPECT_EQ(s.trimmed(23), "L24");
+// Numbered lines first to last on rows 1 on, blank rows below them.
+std::vector<std::string> window(int first, int last) {
+  std::vector<std::string> rows;
+  for (int n = first; n <= last && rows.size() < 23; ++n)
+    rows.push_back("L" + std::to_string(n));
+  rows.resize(23);
+  return rows;
+}
+// Rows 1 on as given, blank rows below them.
+std::vector<std::string> window(std::vector<std::string> rows) {
+  rows.resize(23);
+  return rows;
 }
 
-TEST_F(CursorWindow, ScrollDownMovesTheTextUpUnderTheCursor) {
-  open(numberedLines(40), "<Down><Down><Down><Down>^Z");
-  EXPECT_EQ(s.trimmed(1), "L2");
-  EXPECT_EQ(s.trimmed(23), "L24");
-  EXPECT_EQ(s.cursor(), std::make_pair(4, 0));
+class CursorWindow : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(CursorWindow, ShowsTheGoldenWindow) {
+  const WindowCase& c = GetParam();
+  EditorSession s;
+  s.dir().write("t.txt", c.text);
+  ASSERT_EQ(s.start("t.txt", c.keys), State::Paused);
+  EXPECT_EQ(s.rows(1, 23), c.window);
+  EXPECT_EQ(s.cursor(), c.cursor);
+  if (c.status) {
+    EXPECT_EQ(shownPosition(s.row(0)), *c.status);
+  }
 }
 
-TEST_F(CursorWindow, ScrollDownTakesTheCursorOffTheTopRowToTheNewTop) {
-  open(numberedLines(40), "^Z");
-  EXPECT_EQ(s.trimmed(1), "L2");
-  EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
-}
+const std::string kDown21 = repeated("<Down>", 21);
+const std::string kFarRight = std::string(120, 'x') + "yz\r\nabc";
+const std::string kFarRightShown = std::string(76, 'x') + "yz";
 
-TEST_F(CursorWindow, ScrollDownStopsOnceTheLastLineIsOnTheLowestCursorRow) {
-  open(numberedLines(30), "^Q^C");
-  EXPECT_EQ(s.trimmed(1), "L9");
-  EXPECT_EQ(s.cursor(), std::make_pair(22, 3));
-  s.type("^Z");
-  EXPECT_EQ(s.trimmed(1), "L9");
-  EXPECT_EQ(s.trimmed(22), "L30");
-  EXPECT_EQ(s.cursor(), std::make_pair(22, 3));
-}
-
-TEST_F(CursorWindow, ScrollUpAtTheTextStartDoesNothing) {
-  open(numberedLines(40), "<Down>^W");
-  EXPECT_EQ(s.trimmed(1), "L1");
-  EXPECT_EQ(s.cursor(), std::make_pair(2, 0));
-}
-
-TEST_F(CursorWindow, ScrollUpFromTheLowestCursorRowTakesTheCursorUpALine) {
-  open(numberedLines(60), repeated("<Down>", 21) + "<PgDn>");
-  EXPECT_EQ(s.trimmed(1), "L23");
-  EXPECT_EQ(s.cursor(), std::make_pair(22, 0));
-  s.type("^W");
-  EXPECT_EQ(s.trimmed(1), "L22");
-  EXPECT_EQ(s.trimmed(22), "L43");
-  EXPECT_EQ(s.cursor(), std::make_pair(22, 0));
-  EXPECT_EQ(shownPosition(s.row(0)), (ShownPosition{43, 1}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cursor, CursorWindow,
+    testing::Values(
+        WindowCase{
+            "LineDownToTheLowestCursorRow", numberedLines(60), kDown21, window(1, 23), {22, 0}},
+        WindowCase{"LineDownFromTheLowestCursorRowScrollsOneLine",
+                   numberedLines(60),
+                   kDown21 + "<Down>",
+                   window(2, 24),
+                   {22, 0},
+                   ShownPosition{23, 1}},
+        WindowCase{"LineUpToTheTopRow",
+                   numberedLines(60),
+                   repeated("<Down>", 23) + repeated("<Up>", 21),
+                   window(3, 25),
+                   {1, 0}},
+        WindowCase{"LineUpFromTheTopRowScrollsTheOtherWay",
+                   numberedLines(60),
+                   repeated("<Down>", 23) + repeated("<Up>", 22),
+                   window(2, 24),
+                   {1, 0}},
+        WindowCase{"ScrollDownMovesTheTextUpUnderTheCursor",
+                   numberedLines(40),
+                   "<Down><Down><Down><Down>^Z",
+                   window(2, 24),
+                   {4, 0}},
+        WindowCase{"ScrollDownTakesTheCursorOffTheTopRowToTheNewTop",
+                   numberedLines(40),
+                   "^Z",
+                   window(2, 24),
+                   {1, 0}},
+        WindowCase{"FileEndPutsTheLastLineOnTheLowestCursorRow",
+                   numberedLines(30),
+                   "^Q^C",
+                   window(9, 30),
+                   {22, 3}},
+        WindowCase{"ScrollDownStopsOnceTheLastLineIsOnTheLowestCursorRow",
+                   numberedLines(30),
+                   "^Q^C^Z",
+                   window(9, 30),
+                   {22, 3}},
+        WindowCase{"ScrollUpAtTheTextStartDoesNothing",
+                   numberedLines(40),
+                   "<Down>^W",
+                   window(1, 23),
+                   {2, 0}},
+        WindowCase{"PageDownFromTheLowestCursorRow",
+                   numberedLines(60),
+                   kDown21 + "<PgDn>",
+                   window(23, 45),
+                   {22, 0}},
+        WindowCase{"ScrollUpFromTheLowestCursorRowTakesTheCursorUpALine",
+                   numberedLines(60),
+                   kDown21 + "<PgDn>^W",
+                   window(22, 44),
+                   {22, 0},
+                   ShownPosition{43, 1}},
+        WindowCase{"PageDownKeepsTheOldBottomRowInView",
+                   numberedLines(60),
+                   "<PgDn>",
+                   window(23, 45),
+                   {1, 0}},
+        WindowCase{"PageDownNearTheEndShowsTheRestOfTheText",
+                   numberedLines(30),
+                   "<Down><Down><Down><Down><PgDn>",
+                   window(23, 30),
+                   {5, 0}},
+        WindowCase{"PageDownAtTheEndLeavesTheLastLineOnTop",
+                   numberedLines(30),
+                   "<Down><Down><Down><Down><PgDn><PgDn>",
+                   window(30, 30),
+                   {1, 0}},
+        WindowCase{"ALongJumpDownPutsTheLineOnTheLowestCursorRow",
+                   numberedLines(60),
+                   "<Down><Down><Down>^Q^C",
+                   window(39, 60),
+                   {22, 3}},
+        WindowCase{"ALongJumpUpPutsTheLineOnTheTopRow",
+                   numberedLines(60),
+                   "<Down><Down><Down>^Q^C^Q^P",
+                   window(4, 26),
+                   {1, 0}},
+        WindowCase{"FarRightColumnsShiftTheWindow",
+                   kFarRight,
+                   "<End>",
+                   window({kFarRightShown}),
+                   {1, 78},
+                   ShownPosition{1, 123}},
+        WindowCase{"AShortLineLiesLeftOfTheShiftedWindow",
+                   kFarRight,
+                   "<End><Down>",
+                   window({kFarRightShown}),
+                   {2, 78}},
+        WindowCase{"LineStartShiftsTheWindowBack",
+                   kFarRight,
+                   "<End><Down><Home>",
+                   window({std::string(79, 'x'), "abc"}),
+                   {2, 0}},
+        // Run out of lines after passing into a blank last line, the cursor shows in its
+        // column 0.
+        WindowCase{"WordRightIntoABlankLastLineShowsTheCursorInColumnOne",
+                   "abc\r\n",
+                   repeated("<Right>", 30) + "^F",
+                   window({"abc"}),
+                   {2, 0},
+                   ShownPosition{2, 1}},
+        WindowCase{"TypingInTheBlankLastLineAfterWordRight",
+                   "abc\r\n",
+                   repeated("<Right>", 30) + "^FQ",
+                   window({"abc", "Q"}),
+                   {2, 1}}),
+    [](const testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 // The line scrolled into view is stored on the way, losing its trailing blanks; the
 // cursor's line start follows that store.
-TEST_F(CursorWindow, ScrollUpKeepsTheCursorsLineWhenTheLineAboveShrinks) {
+TEST(CursorWindowStore, ScrollUpKeepsTheCursorsLineWhenTheLineAboveShrinks) {
+  EditorSession s;
   std::string text = numberedLines(21) + "\r\nL22    \r\n" +
                      numberedLines(60).substr(numberedLines(22).size() + 2);
-  open(text, "<PgDn>^W");
+  s.dir().write("t.txt", text);
+  ASSERT_EQ(s.start("t.txt", "<PgDn>^W"), State::Paused);
   EXPECT_EQ(s.trimmed(1), "L22");
   EXPECT_EQ(s.cursor(), std::make_pair(2, 0));
   ASSERT_EQ(s.type("X^K^D"), State::Finished);
@@ -210,61 +300,14 @@ TEST_F(CursorWindow, ScrollUpKeepsTheCursorsLineWhenTheLineAboveShrinks) {
 }
 
 // The window cannot scroll, yet the last line is still visited on the way and stored.
-TEST_F(CursorWindow, ScrollDownOnATextEndingInsideTheWindowVisitsTheLastLine) {
-  open("abc\r\ndef   ", "^Z");
+TEST(CursorWindowStore, ScrollDownOnATextEndingInsideTheWindowVisitsTheLastLine) {
+  EditorSession s;
+  s.dir().write("t.txt", "abc\r\ndef   ");
+  ASSERT_EQ(s.start("t.txt", "^Z"), State::Paused);
   EXPECT_EQ(s.trimmed(1), "abc");
   EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
   ASSERT_EQ(s.type("^K^D"), State::Finished);
   EXPECT_EQ(s.dir().read("t.txt"), "abc\r\ndef\x1A");
-}
-
-TEST_F(CursorWindow, PageDownKeepsTheOldBottomRowInView) {
-  open(numberedLines(60), "");
-  EXPECT_EQ(s.trimmed(23), "L23");
-  s.type("<PgDn>");
-  EXPECT_EQ(s.trimmed(1), "L23");
-  EXPECT_EQ(s.trimmed(23), "L45");
-  EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
-}
-
-TEST_F(CursorWindow, PageDownNearTheEndShowsTheRestOfTheText) {
-  open(numberedLines(30), "<Down><Down><Down><Down><PgDn>");
-  EXPECT_EQ(s.rows(1, 9),
-            (std::vector<std::string>{"L23", "L24", "L25", "L26", "L27", "L28", "L29", "L30", ""}));
-  EXPECT_EQ(s.cursor(), std::make_pair(5, 0));
-  s.type("<PgDn>");
-  EXPECT_EQ(s.rows(1, 2), (std::vector<std::string>{"L30", ""}));
-  EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
-}
-
-TEST_F(CursorWindow, ALongJumpDownPutsTheLineOnTheLowestCursorRow) {
-  open(numberedLines(60), "<Down><Down><Down>^Q^C");
-  EXPECT_EQ(s.trimmed(22), "L60");
-  EXPECT_EQ(s.trimmed(1), "L39");
-  s.type("^Q^P");
-  EXPECT_EQ(s.trimmed(1), "L4") << "a jump up puts the line on the top row";
-  EXPECT_EQ(s.cursor(), std::make_pair(1, 0));
-}
-
-TEST_F(CursorWindow, FarRightColumnsShiftTheWindow) {
-  open(std::string(120, 'x') + "yz\r\nabc", "<End>");
-  EXPECT_EQ(shownPosition(s.row(0)), (ShownPosition{1, 123}));
-  EXPECT_EQ(s.cursor(), std::make_pair(1, 78));
-  EXPECT_EQ(s.trimmed(1), std::string(76, 'x') + "yz");
-  s.type("<Down>");
-  EXPECT_EQ(s.trimmed(2), "") << "the short line lies left of the window";
-  s.type("<Home>");
-  EXPECT_EQ(s.trimmed(2), "abc");
-}
-
-// Run out of lines after passing into a blank last line, the cursor shows in its column 0.
-TEST_F(CursorWindow, WordRightIntoABlankLastLineShowsTheCursorInColumnOne) {
-  open("abc\r\n", repeated("<Right>", 30) + "^F");
-  EXPECT_EQ(shownPosition(s.row(0)), (ShownPosition{2, 1}));
-  EXPECT_EQ(s.cursor(), std::make_pair(2, 0));
-  s.type("Q");
-  EXPECT_EQ(s.trimmed(2), "Q");
-  EXPECT_EQ(s.cursor(), std::make_pair(2, 1));
 }
 
 // An offset beyond the text puts the cursor after the last character, also one so large
