@@ -336,8 +336,22 @@ struct TypeAhead {
   }
 };
 
-// Runs a script and returns the first fault found, with what it saw.
-std::optional<std::string> runScript(const Script& s) {
+// How a script ended: the first fault found, with what it saw, or none; and whether the
+// core was left stuck on "ERROR: Out of space", which skips the checks of the end.
+struct Outcome {
+  Outcome(std::nullopt_t) {}
+  Outcome(std::string what) : fault(std::move(what)) {}
+  Outcome(const char* what) : fault(what) {}
+  static Outcome stuckOutOfSpace() {
+    Outcome o(std::nullopt);
+    o.outOfSpace = true;
+    return o;
+  }
+  std::optional<std::string> fault;
+  bool outOfSpace = false;
+};
+
+Outcome runScript(const Script& s) {
   CoreHost host(s.text, 3, s.workAreaSize);
   Dice dice(s.seed ^ 0x5A5A5A5Au);
   TypeAhead::host = &host;
@@ -381,7 +395,7 @@ std::optional<std::string> runScript(const Script& s) {
   // ^K^D, once no room is left at all; nothing but more room gets the core out.
   std::string statusRow = host.trimmed(s.window[1]);
   if (state == State::Paused && statusRow.find("ERROR: Out of space") != std::string::npos)
-    return std::nullopt;
+    return Outcome::stuckOutOfSpace();
   if (state != State::Finished) return "CoreEdit did not return after ^K^D";
   if (host.exitCode() != -1) return "exit code " + std::to_string(host.exitCode());
 
@@ -419,6 +433,7 @@ TEST(CoreRandomKeys, ScriptsKeepTheTextAndPositionsSound) {
   const char* range = std::getenv("KESTREL_RANDOM_KEYS");
   bool exploring = range != nullptr;
   if (exploring) std::sscanf(range, "%u:%u", &first, &count);
+  uint32_t stuck = 0;
   std::atomic<uint32_t> running{0};
   std::atomic<bool> done{false};
   std::thread watchdog;
@@ -440,11 +455,18 @@ TEST(CoreRandomKeys, ScriptsKeepTheTextAndPositionsSound) {
     running = seed;
     Script s = randomScript(seed);
     if (exploring) std::fprintf(stderr, "seed %u\n", seed);
-    std::optional<std::string> fault = runScript(s);
-    EXPECT_FALSE(fault) << *fault << "\n" << describe(s);
+    Outcome outcome = runScript(s);
+    EXPECT_FALSE(outcome.fault) << *outcome.fault << "\n" << describe(s);
+    if (outcome.outOfSpace) {
+      ++stuck;
+      if (exploring) std::fprintf(stderr, "seed %u: left stuck out of space\n", seed);
+    }
   }
   done = true;
   if (watchdog.joinable()) watchdog.join();
+  // Such a script passes unchecked at its end; only a few may, or the test checks little.
+  EXPECT_LE(stuck, count / 50) << stuck << " of " << count
+                               << " scripts left the core stuck out of space";
 }
 
 }  // namespace
