@@ -159,7 +159,7 @@ TEST_F(BlockFiles, WriteBlockFollowsALinkToAFileButNeverCreatesThroughADanglingO
 TEST_F(BlockFiles, WriteBlockOntoAFullDiskDeletesTheFile) {
   auto disk = dir.makeDirectory("disk");
   pc::SmallFilesystem small(disk, "8k");
-  if (!small.mounted()) GTEST_SKIP() << "cannot mount a small filesystem here";
+  KESTREL_REQUIRE_MOUNTED(small);
   std::string text;
   for (int i = 0; i < 200; ++i)
     text += "a line of text that is written to a full disk, line " + std::to_string(i) + "\r\n";
@@ -175,7 +175,7 @@ TEST_F(BlockFiles, WriteBlockOntoAFullDiskDeletesTheFile) {
 TEST_F(BlockFiles, WriteBlockKeepsAFileThatLacksOnlyItsEndOfFileByte) {
   auto disk = dir.makeDirectory("disk");
   pc::SmallFilesystem small(disk, "8k");
-  if (!small.mounted()) GTEST_SKIP() << "cannot mount a small filesystem here";
+  KESTREL_REQUIRE_MOUNTED(small);
   struct Case {
     std::size_t block;
     std::string file, message;

@@ -386,7 +386,7 @@ TEST_F(DosFilesTest, AFullDeviceGivesAShortCountNotAnError) {
 
 TEST_F(DosFilesTest, AFullDiskGivesAShortCountNotAnError) {
   SmallFilesystem disk(dir.makeDirectory("small"));
-  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small filesystem here";
+  KESTREL_REQUIRE_MOUNTED(disk);
   uint16_t handle = create("C:\\SMALL\\BIG.DAT");
   const std::string chunk(60000, 'x');
   uint32_t total = 0;

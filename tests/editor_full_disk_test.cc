@@ -11,7 +11,7 @@ TEST(SaveFailure, AFullDiskKeepsTheTextUntilThereIsRoom) {
   pc::TempDir outer;
   auto where = outer.makeDirectory("disk");
   pc::SmallFilesystem disk(where, "8k");
-  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small filesystem here";
+  KESTREL_REQUIRE_MOUNTED(disk);
   EditorSession s;
   std::string text;
   for (int i = 0; i < 125; ++i)

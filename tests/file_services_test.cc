@@ -58,7 +58,7 @@ TEST_F(FileServices, HandlesAndCountsAsTheCallersReadThem) {
 TEST_F(FileServices, AFullDiskGivesAShortCountAndTheFileIsClosed) {
   auto disk = dir.makeDirectory("disk");
   pc::SmallFilesystem small(disk, "8k");
-  if (!small.mounted()) GTEST_SKIP() << "cannot mount a small filesystem here";
+  KESTREL_REQUIRE_MOUNTED(small);
   mount(disk);
   const std::string big(20000, 'b');
   run([&] {

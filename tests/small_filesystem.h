@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -35,3 +36,12 @@ class SmallFilesystem {
 };
 
 }  // namespace pc
+
+// Ends a test that needs its small filesystem when none could be mounted: a skip where
+// the test runs without root, a failure in CI (CI set), which runs as root and must run it.
+#define KESTREL_REQUIRE_MOUNTED(filesystem)                                  \
+  do {                                                                       \
+    if ((filesystem).mounted()) break;                                       \
+    if (std::getenv("CI")) FAIL() << "cannot mount a small filesystem here"; \
+    GTEST_SKIP() << "cannot mount a small filesystem here";                  \
+  } while (false)
