@@ -151,11 +151,18 @@ static_assert(std::size(kCommandTable) == kSlotCount);
 
 constexpr uint16_t kNoOpHandler = kSlotCount;  // the handler value of the do-nothing routine
 
-// The slot whose row runs routine, for code that must know a command by its number.
-consteval int SlotOf(void (*routine)()) {
+// The slot of the command with this name, for code that must know a command by its
+// number. Names, not routines, are compared: the sanitizer build cannot compare function
+// addresses at compile time.
+consteval int SlotOf(std::string_view name) {
   for (int slot = 0; slot < kSlotCount; ++slot)
-    if (kCommandTable[slot].routine == routine) return slot;
-  throw "no row runs this routine";
+    if (kCommandTable[slot].name == name) return slot;
+  throw "no row has this name";
+}
+
+// Whether the slot holds the do-nothing routine.
+constexpr bool IsNoOpSlot(int slot) {
+  return kCommandTable[slot].name == "NoOp";
 }
 
 // Runs the routine a handler-table value names; unknown values do nothing.

@@ -67,7 +67,7 @@ consteval std::array<uint8_t, kInstallAreaSize> build() {
   for (int i = 0; i < 7; ++i)
     area[at++] = 'A';
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    uint16_t handler = kCommandTable[slot].routine == NoOp ? kNoOpHandler : uint16_t(slot);
+    uint16_t handler = IsNoOpSlot(slot) ? kNoOpHandler : uint16_t(slot);
     area[kHandlerTableOffset + 2 * slot] = uint8_t(handler & 0xFF);
     area[kHandlerTableOffset + 2 * slot + 1] = uint8_t(handler >> 8);
   }

@@ -183,26 +183,26 @@ void PromptInput(AnyPromptField& field) {
     uint8_t firstKey = w.FirstKey;
     w.FirstKey = 0;
     switch (command.value) {
-      case SlotOf(NewLine):
+      case SlotOf("NewLine"):
         field.text[field.length] = 0;
         editor.restoreRows();
         return;
-      case SlotOf(CharRight):
+      case SlotOf("CharRight"):
         if (field.length < editor.end) editor.show(field.text[field.length++]);
         break;
-      case SlotOf(WordRight):
+      case SlotOf("WordRight"):
         editor.showToEnd();
         break;
-      case SlotOf(WordLeft):
+      case SlotOf("WordLeft"):
         editor.stepBackToStart();
         break;
-      case SlotOf(LiteralChar):
+      case SlotOf("LiteralChar"):
         w.FirstKey = firstKey;
         editor.type(ReadKeyboard());
         break;
-      case SlotOf(CharLeft):
-      case SlotOf(DeleteCharLeft):
-      case SlotOf(MarkBlockBegin):
+      case SlotOf("CharLeft"):
+      case SlotOf("DeleteCharLeft"):
+      case SlotOf("MarkBlockBegin"):
         editor.stepBack();
         break;
       default:

@@ -381,9 +381,9 @@ void SealStep() {
 
 StepKind StepKindOf(uint16_t handler) {
   switch (handler) {
-    case SlotOf(DeleteChar):
-    case SlotOf(DeleteCharLeft):
-    case SlotOf(LiteralChar):
+    case SlotOf("DeleteChar"):
+    case SlotOf("DeleteCharLeft"):
+    case SlotOf("LiteralChar"):
       return StepKind::Typing;
     default:
       return StepKind::Command;
