@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "platform/pc/host_files.h"
 #include "tests/block_notation.h"
 #include "tests/core_host.h"
 #include "tests/small_filesystem.h"
@@ -170,6 +172,27 @@ TEST_F(BlockFiles, WriteBlockOntoAFullDiskDeletesTheFile) {
   EXPECT_TRUE(allFilesClosed());
   host().type("<Esc>");
   EXPECT_EQ(leave().text, text + "x");
+}
+
+TEST_F(BlockFiles, AWriteThatFailsDeletesTheFileAndSaysDiskFull) {
+  struct Case {
+    const char* what;
+    int error;
+    bool shortWrite;
+  };
+  for (const Case& c : {Case{"disk full", ENOSPC, true}, Case{"write error", EIO, false},
+                        Case{"file size limit", EFBIG, false}}) {
+    SCOPED_TRACE(c.what);
+    open("[some text\r\n]x");
+    pc::host::injectFault(pc::host::Call::Write, 1, c.error, c.shortWrite);
+    ASSERT_EQ(host().edit("^K^Wblock<Enter>"), State::Paused);
+    pc::host::clearFaults();
+    EXPECT_EQ(host().trimmed(0), "Disk full. Press <ESC>");
+    EXPECT_FALSE(fs::exists(dir / "block"));
+    EXPECT_TRUE(allFilesClosed());
+    host().type("<Esc>");
+    EXPECT_EQ(leave().text, "some text\r\nx") << "the text stays";
+  }
 }
 
 TEST_F(BlockFiles, WriteBlockKeepsAFileThatLacksOnlyItsEndOfFileByte) {

@@ -101,12 +101,15 @@ TEST(HostFileSeam, OtherKindsOfCallAreNotCounted) {
   host::clearFaults();
 }
 
-TEST(HostFileSeam, AShortWriteTakesPartOfTheBytes) {
+TEST(HostFileSeam, AShortWriteTakesPartOfTheBytesAndTheNextWriteFails) {
   TempDir dir;
   auto file = dir.write("there", "");
   int fd = ::open(file.c_str(), O_WRONLY);
   host::injectFault(host::Call::Write, 1, ENOSPC, true);
   EXPECT_EQ(host::write(fd, "abcdef", 6), 3);
+  errno = 0;
+  EXPECT_EQ(host::write(fd, "def", 3), -1) << "the disk is full now";
+  EXPECT_EQ(errno, ENOSPC);
   EXPECT_EQ(host::write(fd, "gh", 2), 2);
   ::close(fd);
   EXPECT_EQ(dir.read("there"), "abcgh");

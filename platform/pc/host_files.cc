@@ -49,6 +49,7 @@ ssize_t write(int fd, const void* bytes, std::size_t count) {
   bool shortWrite = fault.shortWrite;
   if (fails(Call::Write)) {
     if (!shortWrite || count < 2) return -1;
+    injectFault(Call::Write, 1, fault.error);
     return ::write(fd, bytes, count / 2);
   }
   return ::write(fd, bytes, count);
@@ -83,6 +84,16 @@ int unlink(const char* path) {
 
 int fchown(int fd, uid_t owner, gid_t group) {
   return fails(Call::Fchown) ? -1 : ::fchown(fd, owner, group);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || std::size_t(n) != bytes.size()) return false;
+    bytes.remove_prefix(std::size_t(n));
+  }
+  return true;
 }
 
 fs::path linkTarget(fs::path path) {

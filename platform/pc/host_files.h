@@ -5,14 +5,15 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string_view>
 
 namespace pc::host {
 
 enum class Call { Create, Open, Write, Fsync, Close, Rename, Link, Unlink, Fchown };
 
-// The next calls of this kind succeed count-1 times; the count-th fails with error,
-// or, for a write given shortWrite, takes only half its bytes (at least one less).
-// One fault at a time; it fires once.
+// The next calls of this kind succeed count-1 times; the count-th fails with error.
+// A write given shortWrite takes half its bytes instead, and the write after it fails,
+// as on a disk that fills. One fault at a time; it fires once.
 void injectFault(Call call, int count, int error, bool shortWrite = false);
 void clearFaults();
 
@@ -25,6 +26,10 @@ int rename(const char* from, const char* to);
 int link(const char* from, const char* to);
 int unlink(const char* path);
 int fchown(int fd, uid_t owner, gid_t group);
+
+// Writes every byte to a file. A short count is a full disk or a file size limit, as
+// the host gives one only then, so it fails the write as an error does.
+bool writeAll(int fd, std::string_view bytes);
 
 // Where a chain of symbolic links ends, whether or not a file is there.
 std::filesystem::path linkTarget(std::filesystem::path path);

@@ -20,18 +20,7 @@ namespace fs = std::filesystem;
 
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kTemporaryTries = 100;
-
-// Writes every byte; a short count is a full disk (or a file size limit), as the
-// host gives it only then.
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = host::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || std::size_t(n) != bytes.size()) return false;
-    bytes.remove_prefix(std::size_t(n));
-  }
-  return true;
-}
+constexpr int kRestoreTries = 3;
 
 bool readAll(const fs::path& file, std::string& bytes) {
   int fd = host::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -51,7 +40,7 @@ bool readAll(const fs::path& file, std::string& bytes) {
 
 // Writes, fsyncs and closes an open file; the result names the step that failed.
 SaveResult finish(int fd, std::string_view bytes, bool cut) {
-  bool written = writeAll(fd, bytes) && (!cut || ::ftruncate(fd, off_t(bytes.size())) == 0) &&
+  bool written = host::writeAll(fd, bytes) && (!cut || ::ftruncate(fd, off_t(bytes.size())) == 0) &&
                  host::fsync(fd) == 0;
   bool closed = host::close(fd) == 0;
   if (!written) return SaveResult::WriteFailed;
@@ -227,16 +216,20 @@ class Save {
     int fd = host::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return endWith(kCreate);
     SaveResult result = finish(fd, bytes_, true);
-    if (result != SaveResult::Saved) {
-      std::string old;
-      int back = -1;
-      bool restored =
-          readAll(source, old) &&
-          (back = host::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)) >= 0 &&
-          finish(back, old, true) == SaveResult::Saved;
-      outcome_.fileDamaged = !restored;
-    }
+    if (result != SaveResult::Saved) outcome_.fileDamaged = !restore(source);
     return endWith(result);
+  }
+
+  // The old text written back over a failed rewrite. It fits in the blocks the file
+  // had, so a disk that filled takes it; a failure that passes is tried again.
+  bool restore(const fs::path& source) {
+    std::string old;
+    if (!readAll(source, old)) return false;
+    for (int attempt = 0; attempt < kRestoreTries; ++attempt) {
+      int fd = host::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd >= 0 && finish(fd, old, true) == SaveResult::Saved) return true;
+    }
+    return false;
   }
 
   const SaveRequest& request_;
