@@ -5,6 +5,7 @@
 
 #include "core/core_entries.h"
 #include "core/text_snapshot.h"
+#include "platform/pc/emergency_save.h"
 #include "platform/pc/safe_save.h"
 
 namespace editor {
@@ -82,10 +83,23 @@ void FrontEnd::EditFile(std::string_view name) {
   // The blocks the core writes, reads and prints follow the text's convention.
   pc_.dos.setTextConvention(convention_);
   core::CoreReset(control_);
+  editing_ = true;
   ShowStatus(kCommandLine);
   while (!HandleExitCode(RunEditor())) {
   }
+  editing_ = false;
   CloseDown();
+}
+
+FrontEnd::EmergencyOutcome FrontEnd::EmergencySave() {
+  EmergencyOutcome outcome;
+  if (!editing_ || !core::TextChanged(control_)) return outcome;
+  outcome.changed = true;
+  auto file = pc_.dos.hostPath(fileName());
+  if (!file) return outcome;
+  outcome.where =
+      pc::writeEmergencySave(*file, pc::FileBytes(core::SnapshotText(control_), convention_));
+  return outcome;
 }
 
 void FrontEnd::ShowStatus(std::string_view text) {

@@ -3,6 +3,7 @@
 // screen's bottom row.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,14 @@ class FrontEnd {
 
   void setColourPalette(const uint8_t palette[4]);
   void EditFile(std::string_view name);
+
+  // For a program being ended: writes a changed text, with the cursor's line as shown,
+  // to a new file beside the file (the home or temporary directory when that fails).
+  struct EmergencyOutcome {
+    bool changed = false;                        // false: there was nothing to keep
+    std::optional<std::filesystem::path> where;  // nothing: no directory took the text
+  };
+  EmergencyOutcome EmergencySave();
 
  private:
   void ShowStatus(std::string_view text);
@@ -73,6 +82,7 @@ class FrontEnd {
   // The file on disk is what a failed rewrite in place left of it: the next save keeps
   // the backup, which still holds the version before.
   bool halfWritten_ = false;
+  bool editing_ = false;  // the core holds a text, from its reset to the close-down
   // The small blocks, each only while obtained.
   char* fileNameBuffer_ = nullptr;
   uint8_t* keyQueue_ = nullptr;

@@ -1,7 +1,9 @@
 // KSEDIT on a terminal.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "editor/editor_command_line.h"
@@ -9,6 +11,7 @@
 #include "editor/host_argument.h"
 #include "editor/program_entry.h"
 #include "editor/user_locale.h"
+#include "platform/pc/end_request.h"
 #include "platform/pc/pc.h"
 #include "platform/pc/screen_console.h"
 #include "platform/terminal/terminal_backend.h"
@@ -34,6 +37,17 @@ constexpr pc::ProgramIdentity kProgram{
     "A file named like an option: ksedit -- --help, or ksedit ./--help.\n"
     "All keys, find options and names: man ksedit\n"};
 
+// What standard error says about the text of an editor being ended; nothing for a text
+// without changes.
+std::string EndingLine(const editor::FrontEnd::EmergencyOutcome& kept, int signal) {
+  if (!kept.changed) return {};
+  std::string line = std::string("ksedit: ") + pc::endingWord(signal) + ": the changed text ";
+  if (!kept.where) return line + "could not be saved";
+  std::error_code ec;
+  return line + "is in " +
+         kept.where->lexically_proximate(std::filesystem::current_path(ec)).string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +59,7 @@ int main(int argc, char** argv) {
   const pc::CommandLine& line = command.line;
   if (auto code = pc::answerRequest(line, kProgram, std::cout)) return *code;
   const editor::TextOptions options{editor::LocaleUsesUtf8(), command.saveAs};
+  std::string ending;  // the line for standard error once the terminal is given back
   try {
     // A terminal narrower than the 40-column mode, or too low for the status line, two
     // cursor rows, the row below them and the bottom row, is refused before anything is
@@ -54,7 +69,13 @@ int main(int argc, char** argv) {
     std::string name = editor::MountForArgument(machine.dos, line.firstArgument);
     pc::ScreenConsole console(machine);
     editor::FrontEnd frontEnd(machine, console, options);
-    return editor::RunProgram(console, frontEnd, name);
+    pc::setEndAction([&](int signal) { ending = EndingLine(frontEnd.EmergencySave(), signal); });
+    int code = editor::RunProgram(console, frontEnd, name);
+    pc::setEndAction(nullptr);
+    return code;
+  } catch (const pc::EndProgram& end) {
+    if (!ending.empty()) std::fprintf(stderr, "%s\n", ending.c_str());
+    return 128 + end.signal;
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "ksedit: %s\n", error.what());
     return 1;

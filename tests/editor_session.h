@@ -29,6 +29,7 @@ class EditorSession {
   pc::TempDir& dir() { return dir_; }
   pc::HeadlessPc& machine() { return machine_; }
   pc::Pc& pc() { return machine_.pc(); }
+  FrontEnd& frontEnd() { return frontEnd_; }
 
   // Starts the program with this first argument and these keys; returns when it ends
   // or waits for a key the script does not hold.

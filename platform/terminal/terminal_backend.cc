@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "platform/pc/attribute_colours.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/display_mode.h"
+#include "platform/pc/end_request.h"
 #include "platform/pc/pc.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/leftover_screen.h"
@@ -28,6 +30,7 @@ namespace {
 // During long work the screen is shown this often at most, so drawing keeps up with
 // the work without holding it up.
 constexpr uint64_t kShowIntervalMs = 33;
+constexpr uint32_t kSleepSliceMs = 50;
 
 class TerminalBackend final : public Backend {
  public:
@@ -79,9 +82,14 @@ class TerminalBackend final : public Backend {
     if (clock_.milliseconds() - lastShownMs_ >= kShowIntervalMs) show();
   }
 
+  // In slices, so a request to end waits no longer than one.
   void sleep(uint32_t ms) override {
     show();
-    clock_.sleep(ms);
+    for (uint32_t slept = 0; slept < ms; slept += kSleepSliceMs) {
+      actOnEndRequest();
+      clock_.sleep(std::min(kSleepSliceMs, ms - slept));
+    }
+    actOnEndRequest();
   }
 
   void bell() override {
@@ -99,8 +107,13 @@ class TerminalBackend final : public Backend {
   // Takes what the terminal has sent, waiting up to timeoutMs for it (-1: no limit),
   // and hands the keys it completes to the keyboard.
   void receive(int timeoutMs) {
-    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {session_->resizeSignal(), POLLIN, 0}};
-    if (poll(watched, 2, timeoutMs) > 0) {
+    actOnEndRequest();
+    pollfd watched[3] = {{STDIN_FILENO, POLLIN, 0},
+                         {session_->resizeSignal(), POLLIN, 0},
+                         {session_->endSignal(), POLLIN, 0}};
+    int ready = poll(watched, 3, timeoutMs);
+    actOnEndRequest();
+    if (ready > 0) {
       if (watched[1].revents & POLLIN) {
         session_->takeNewSize();
         pc_->video.displayChanged(LINES, modeFor(COLS));
@@ -128,7 +141,8 @@ class TerminalBackend final : public Backend {
 
   // The terminal is gone: the program ends as it does when the line hangs up.
   [[noreturn]] void hangUp() {
-    std::raise(SIGHUP);
+    requestEnd(SIGHUP);
+    actOnEndRequest();
     throw std::runtime_error("the terminal has gone");
   }
 

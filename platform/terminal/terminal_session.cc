@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -26,11 +25,6 @@
 namespace pc {
 namespace {
 
-// Signals that end the program: the terminal is put back, then the signal does what it
-// would have done.
-constexpr std::array kFatalSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                      SIGABRT, SIGBUS, SIGFPE, SIGILL};
-
 // What a signal handler needs to give the terminal back, prepared beforehand: it may
 // only write bytes and set the tty modes.
 struct Rescue {
@@ -42,7 +36,6 @@ struct Rescue {
 Rescue rescue;
 
 TerminalSession* current = nullptr;  // the session an abrupt end has to close
-std::array<struct sigaction, kFatalSignals.size()> previousFatal;
 struct sigaction previousResize;
 std::terminate_handler previousTerminate = nullptr;
 int resizePipe[2] = {-1, -1};
@@ -55,12 +48,6 @@ void rescueTerminal() {
   ssize_t written = write(STDOUT_FILENO, rescue.reset, rescue.resetLength);
   (void)written;
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &rescue.modes);
-}
-
-void onFatalSignal(int signal) {
-  rescueTerminal();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
 }
 
 void onResize(int) {
@@ -106,18 +93,12 @@ void installHandlers() {
 
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
-  action.sa_handler = onFatalSignal;
-  action.sa_flags = SA_ONSTACK;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
-    sigaction(kFatalSignals[i], &action, &previousFatal[i]);
   action.sa_handler = onResize;
   action.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &action, &previousResize);
 }
 
 void restoreHandlers() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
-    sigaction(kFatalSignals[i], &previousFatal[i], nullptr);
   sigaction(SIGWINCH, &previousResize, nullptr);
 }
 
@@ -158,6 +139,7 @@ TerminalSession::TerminalSession(bool colour, std::function<std::string()> lefto
   rescue.resetLength = std::min(reset.size(), sizeof rescue.reset);
   reset.copy(rescue.reset, rescue.resetLength);
   installHandlers();
+  endingSignals_ = std::make_unique<EndingSignals>(rescueTerminal);
   previousTerminate = std::set_terminate(onTerminate);
   static bool exitHookSet = false;
   if (!exitHookSet) exitHookSet = std::atexit(onExit) == 0;
@@ -182,6 +164,7 @@ void TerminalSession::end() {
   (void)written;
   endwin();
   rescue.armed = 0;
+  endingSignals_.reset();
   restoreHandlers();
   std::set_terminate(previousTerminate);
   if (alternateScreen_ && !text.empty()) {
@@ -194,6 +177,10 @@ void TerminalSession::end() {
   close(resizePipe[1]);
   resizePipe[0] = resizePipe[1] = -1;
   current = nullptr;
+}
+
+int TerminalSession::endSignal() const {
+  return endingSignals_->requestSignal();
 }
 
 int TerminalSession::resizeSignal() const {

@@ -2,7 +2,10 @@
 // the terminal given back on every way the program can end.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/terminal/ending_signals.h"
 
 struct screen;  // curses
 
@@ -25,11 +28,14 @@ class TerminalSession {
 
   // Readable once the terminal has changed size.
   int resizeSignal() const;
+  // Readable once a signal asked the program to end.
+  int endSignal() const;
   // Gives curses the terminal's new size, after resizeSignal() became readable.
   void takeNewSize();
 
  private:
   std::function<std::string()> leftover_;
+  std::unique_ptr<EndingSignals> endingSignals_;
   ::screen* screen_ = nullptr;
   bool alternateScreen_ = false;  // without one, the program's screen stays in view anyway
   bool ended_ = false;

@@ -1,5 +1,5 @@
 // KSEDIT gives the terminal back however it ends: after ^K^D, after ^K^Q, and when
-// SIGTERM or SIGHUP ends it, the line modes are as before, the cursor shows and the
+// a signal ends it, the line modes are as before, the cursor shows and the
 // normal screen is back.
 #include <gtest/gtest.h>
 
@@ -57,7 +57,9 @@ bool waitForFile(const pc::TempDir& dir, const char* name) {
 TEST(TerminalRestore, EveryWayOutLeavesCookedModeEchoTheCursorAndTheNormalScreen) {
   for (const WayOut& way :
        {WayOut{"^K^D", 0, {"C-k", "C-d"}, "EXIT=0"}, WayOut{"^K^Q", 0, {"C-k", "C-q"}, "EXIT=0"},
-        WayOut{"SIGTERM", SIGTERM, {}, "EXIT=143"}, WayOut{"SIGHUP", SIGHUP, {}, "EXIT=129"}}) {
+        WayOut{"SIGTERM", SIGTERM, {}, "EXIT=143"}, WayOut{"SIGHUP", SIGHUP, {}, "EXIT=129"},
+        WayOut{"SIGQUIT", SIGQUIT, {}, "EXIT=131"}, WayOut{"SIGUSR1", SIGUSR1, {}, "EXIT=138"},
+        WayOut{"SIGALRM", SIGALRM, {}, "EXIT=142"}}) {
     SCOPED_TRACE(way.name);
     pc::TempDir dir;
     dir.write("t.txt", "text\r\n");
