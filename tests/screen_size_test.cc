@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/core_host.h"
+#include "tests/editing_support.h"
 #include "tests/editor_session.h"
 
 namespace editor {
@@ -17,21 +18,13 @@ using State = EditorSession::State;
 constexpr char kCommandLineStart[] = " Command ^K: D-Save file";
 constexpr uint8_t kTextColour = 0x1E, kStatusColour = 0x70, kBlockColour = 0x70;
 
-// "line 1" to "line n", CR LF each.
-std::string numberedLines(int n) {
-  std::string text;
-  for (int i = 1; i <= n; ++i)
-    text += "line " + std::to_string(i) + "\r\n";
-  return text;
-}
-
+// Line n as numberedLines writes it.
 std::string line(int n) {
-  return "line " + std::to_string(n);
+  return "L" + std::to_string(n);
 }
 
-// The line number the status line shows.
 int shownLine(const EditorSession& s) {
-  return std::stoi(s.row(0).substr(11, 5));
+  return shownPosition(s.row(0)).line;
 }
 
 struct ScreenSize {
@@ -100,10 +93,7 @@ TEST(ScreenSizes, AMonochromeScreenHasTheSameHeights) {
 void placeCursor(EditorSession& s) {
   s.dir().write("long.txt", numberedLines(200));
   ASSERT_EQ(s.start("long.txt"), State::Paused);
-  std::string keys;
-  for (int i = 0; i < 27; ++i)
-    keys += "<Down>";
-  keys += "^K1<Down><F7><Down><Down><F8><Up><Right><Right>";
+  std::string keys = repeated("<Down>", 27) + "^K1<Down><F7><Down><Down><F8><Up><Right><Right>";
   ASSERT_EQ(s.type(keys), State::Paused);
   ASSERT_EQ(s.trimmed(1), line(10));
   ASSERT_EQ(s.cursor(), std::make_pair(21, 2));
@@ -140,13 +130,13 @@ TEST(ScreenResize, TheWindowFollowsANewSizeKeepingThePlace) {
     EXPECT_EQ(s.attribute(cursorRow + 1, 0), kTextColour);
 
     ASSERT_EQ(s.type("X"), State::Paused);
-    EXPECT_EQ(s.trimmed(cursorRow), "liXne 30");
+    EXPECT_EQ(s.trimmed(cursorRow), "L3X0");
     EXPECT_EQ(s.cursor(), std::make_pair(cursorRow, 3));
     ASSERT_EQ(s.type("^Q1"), State::Paused);
     EXPECT_EQ(shownLine(s), 28) << "the marker stays";
     ASSERT_EQ(s.type("^KD"), State::Finished);
     std::string expected = numberedLines(200);
-    expected.replace(expected.find("line 30\r"), 7, "liXne 30");
+    expected.replace(expected.find("L30\r"), 3, "L3X0");
     EXPECT_EQ(s.dir().read("long.txt"), expected + "\x1A");
   }
 }
@@ -158,7 +148,7 @@ TEST(ScreenResize, KeysTypedWithTheResizeLandWhereTheCursorIsShownAfterIt) {
   s.machine().backend().typeAhead("XY");
   ASSERT_EQ(s.type(""), State::Paused);
   // Line 30 comes to the last cursor row, row 7, before the keys are taken.
-  EXPECT_EQ(s.trimmed(7), "liXYne 30");
+  EXPECT_EQ(s.trimmed(7), "L3XY0");
   EXPECT_EQ(s.trimmed(1), line(24));
   EXPECT_EQ(s.cursor(), std::make_pair(7, 4));
   EXPECT_EQ(s.trimmed(9).rfind(kCommandLineStart, 0), 0u);
@@ -171,7 +161,7 @@ TEST(ScreenResize, APromptOpenWhenTheSizeChangesKeepsItsLayoutUntilItCloses) {
   std::string prompt = s.trimmed(0);
   ASSERT_NE(prompt.find("Find"), std::string::npos) << prompt;
   s.machine().backend().resizeDisplay(40, 80);
-  ASSERT_EQ(s.type("ine 3"), State::Paused);
+  ASSERT_EQ(s.type("L3"), State::Paused);
   EXPECT_EQ(s.trimmed(24).rfind(kCommandLineStart, 0), 0u) << "still the old layout";
   EXPECT_EQ(s.trimmed(39), "");
   ASSERT_EQ(s.type("<Enter><Enter>"), State::Paused);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/e2e/tmux_session.h"
+#include "tests/editing_support.h"
 #include "tests/temp_dir.h"
 
 namespace e2e {
@@ -24,13 +25,7 @@ TmuxSession::Options ksedit(const pc::TempDir& dir, const std::string& file, int
   return options;
 }
 
-// "line 1" to "line n", CR LF each.
-std::string numberedLines(int n) {
-  std::string text;
-  for (int i = 1; i <= n; ++i)
-    text += "line " + std::to_string(i) + "\r\n";
-  return text;
-}
+using editor::numberedLines;
 
 TEST(TerminalSize, On80x24TheFrontEndsMessagesStandOnRow24) {
   pc::TempDir dir;
@@ -46,11 +41,11 @@ TEST(TerminalSize, On100x40TheTextFillsRows2To39AndColumnsBeyond80StayBlank) {
   dir.write("long.txt", numberedLines(100));
   TmuxSession tmux(ksedit(dir, "long.txt", 100, 40));
   ASSERT_TRUE(tmux.waitFor(kCommandLine)) << tmux.dump();
-  ASSERT_TRUE(tmux.waitFor("line 38")) << tmux.dump();
+  ASSERT_TRUE(tmux.waitFor("L38")) << tmux.dump();
   auto screen = tmux.screen();
   EXPECT_EQ(screen[0].substr(0, 16), "      Line 1    ") << tmux.dump();
   for (int row = 1; row <= 38; ++row)
-    EXPECT_EQ(screen[row], "line " + std::to_string(row)) << tmux.dump();
+    EXPECT_EQ(screen[row], "L" + std::to_string(row)) << tmux.dump();
   EXPECT_EQ(screen[39], kCommandLine);
   auto cells = tmux.cells();
   for (int row = 0; row < 40; ++row)
@@ -69,17 +64,17 @@ TEST(TerminalSize, AResizeKeepsTheCursorsLineAndTypingLandsAtTheCursor) {
     tmux.sendKeys({"Down"});
   tmux.sendKeys({"Right", "Right"});
   ASSERT_TRUE(tmux.waitFor("Line 30   Col 3")) << tmux.dump();
-  EXPECT_EQ(tmux.screen()[1], "line 9") << tmux.dump();
+  EXPECT_EQ(tmux.screen()[1], "L9") << tmux.dump();
 
   tmux.resize(80, 40);
-  ASSERT_TRUE(tmux.waitFor("line 46")) << tmux.dump();
+  ASSERT_TRUE(tmux.waitFor("L46")) << tmux.dump();
   auto screen = tmux.screen();
   EXPECT_EQ(screen[39], kCommandLine) << tmux.dump();
-  EXPECT_EQ(screen[1], "line 9") << "the top line stays while the cursor's line fits";
-  EXPECT_EQ(screen[22], "line 30") << tmux.dump();
+  EXPECT_EQ(screen[1], "L9") << "the top line stays while the cursor's line fits";
+  EXPECT_EQ(screen[22], "L30") << tmux.dump();
   tmux.sendLiteral("X");
-  ASSERT_TRUE(tmux.waitFor("liXne 30")) << tmux.dump();
-  EXPECT_EQ(tmux.screen()[22], "liXne 30") << tmux.dump();
+  ASSERT_TRUE(tmux.waitFor("L3X0")) << tmux.dump();
+  EXPECT_EQ(tmux.screen()[22], "L3X0") << tmux.dump();
   EXPECT_EQ(tmux.cursor().row, 22);
   EXPECT_EQ(tmux.cursor().column, 3);
   for (int i = 0; i < 10; ++i)
@@ -88,23 +83,23 @@ TEST(TerminalSize, AResizeKeepsTheCursorsLineAndTypingLandsAtTheCursor) {
 
   // Back on 25 rows line 40 would stand below the last cursor row: it comes to that row.
   tmux.resize(80, 25);
-  ASSERT_TRUE(tmux.waitFor("line 19")) << tmux.dump();
+  ASSERT_TRUE(tmux.waitFor("L19")) << tmux.dump();
   ASSERT_TRUE(tmux.waitFor(kCommandLine)) << tmux.dump();
   screen = tmux.screen();
   EXPECT_EQ(screen[0].substr(0, 20), "      Line 40   Col ") << tmux.dump();
-  EXPECT_EQ(screen[1], "line 19") << tmux.dump();
-  EXPECT_EQ(screen[22], "line 40") << tmux.dump();
-  EXPECT_EQ(screen[23], "line 41") << tmux.dump();
+  EXPECT_EQ(screen[1], "L19") << tmux.dump();
+  EXPECT_EQ(screen[22], "L40") << tmux.dump();
+  EXPECT_EQ(screen[23], "L41") << tmux.dump();
   EXPECT_EQ(screen[24], kCommandLine) << tmux.dump();
   tmux.sendLiteral("Y");
-  ASSERT_TRUE(tmux.waitFor("linYe 40")) << tmux.dump();
+  ASSERT_TRUE(tmux.waitFor("L40Y")) << tmux.dump();
   EXPECT_EQ(tmux.cursor().row, 22);
   EXPECT_EQ(tmux.cursor().column, 4);
   tmux.sendKeys({"C-k", "C-d"});
   ASSERT_TRUE(tmux.waitFor("EXIT=0")) << tmux.dump();
   std::string expected = numberedLines(100);
-  expected.replace(expected.find("line 30\r"), 7, "liXne 30");
-  expected.replace(expected.find("line 40\r"), 7, "linYe 40");
+  expected.replace(expected.find("L30\r"), 3, "L3X0");
+  expected.replace(expected.find("L40\r"), 3, "L40Y");
   EXPECT_EQ(dir.read("long.txt"), expected + "\x1A");
 }
 
