@@ -154,21 +154,32 @@ TEST(ScreenResize, KeysTypedWithTheResizeLandWhereTheCursorIsShownAfterIt) {
   EXPECT_EQ(s.trimmed(9).rfind(kCommandLineStart, 0), 0u);
 }
 
-TEST(ScreenResize, APromptOpenWhenTheSizeChangesKeepsItsLayoutUntilItCloses) {
-  EditorSession s;
-  placeCursor(s);
-  ASSERT_EQ(s.type("^QF"), State::Paused);
-  std::string prompt = s.trimmed(0);
-  ASSERT_NE(prompt.find("Find"), std::string::npos) << prompt;
-  s.machine().backend().resizeDisplay(40, 80);
-  ASSERT_EQ(s.type("L3"), State::Paused);
-  EXPECT_EQ(s.trimmed(24).rfind(kCommandLineStart, 0), 0u) << "still the old layout";
-  EXPECT_EQ(s.trimmed(39), "");
-  ASSERT_EQ(s.type("<Enter><Enter>"), State::Paused);
-  EXPECT_EQ(s.trimmed(39).rfind(kCommandLineStart, 0), 0u) << "the new layout once it closed";
-  EXPECT_EQ(s.trimmed(24), line(33));
-  EXPECT_EQ(shownLine(s), 31) << "the search ran: the next line holding it";
-  EXPECT_EQ(s.trimmed(1), line(10));
+TEST(ScreenResize, APromptOrMessageOpenWhenTheSizeChangesKeepsItsLayoutUntilItCloses) {
+  struct Case {
+    const char* name;
+    std::string open, shown, more, close;
+    int lineAfter;
+  };
+  for (const Case& c : {
+           Case{"find prompt", "^QF", "Find", "L3", "<Enter><Enter>", 31},
+           Case{"message waiting for Esc", "^QFzzz<Enter><Enter>", "not found", "x", "<Esc>", 30},
+       }) {
+    SCOPED_TRACE(c.name);
+    EditorSession s;
+    placeCursor(s);
+    ASSERT_EQ(s.type(c.open), State::Paused);
+    ASSERT_NE(s.trimmed(0).find(c.shown), std::string::npos) << s.trimmed(0);
+    s.machine().backend().resizeDisplay(40, 80);
+    ASSERT_EQ(s.type(c.more), State::Paused);
+    EXPECT_NE(s.trimmed(0).find(c.shown), std::string::npos) << s.trimmed(0);
+    EXPECT_EQ(s.trimmed(24).rfind(kCommandLineStart, 0), 0u) << "still the old layout";
+    EXPECT_EQ(s.trimmed(39), "");
+    ASSERT_EQ(s.type(c.close), State::Paused);
+    EXPECT_EQ(s.trimmed(39).rfind(kCommandLineStart, 0), 0u) << "the new layout once it closed";
+    EXPECT_EQ(s.trimmed(1), line(10));
+    EXPECT_EQ(s.trimmed(24), line(33));
+    EXPECT_EQ(shownLine(s), c.lineAfter);
+  }
 }
 
 TEST(ScreenResize, TheCommandLineComesBackWholeFrom40Columns) {
