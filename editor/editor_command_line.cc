@@ -18,6 +18,14 @@ EditorCommandLine ReadEditorCommandLine(int argc, const char* const* argv) {
       result.saveAs = lineEnds;
       continue;
     }
+    if (argument == "-e") {
+      if (i + 1 >= argc || !argv[i + 1]) {
+        result.error = "-e needs a file of compiler messages, or - for standard input";
+        return result;
+      }
+      result.errorLog = argv[++i];
+      continue;
+    }
     if (argument == "--") {
       if (i + 1 < argc && argv[i + 1]) result.line.firstArgument = argv[i + 1];
       return result;

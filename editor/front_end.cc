@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/core_entries.h"
 #include "core/text_snapshot.h"
@@ -82,6 +83,7 @@ void FrontEnd::EditFile(std::string_view name) {
     return CloseDown();
   // The blocks the core writes, reads and prints follow the text's convention.
   pc_.dos.setTextConvention(convention_);
+  PlaceErrors();
   core::CoreReset(control_);
   editing_ = true;
   ShowStatus(kCommandLine);
@@ -139,7 +141,8 @@ int FrontEnd::SetUpCore(uint16_t workAreaSize) {
   control_.ModeFlags = core::kInsertMode | core::kAutoIndent;
   fileNameBuffer_ = static_cast<char*>(obtain(kFileNameBufferSize));
   keyQueue_ = static_cast<uint8_t*>(obtain(kKeyQueueSize));
-  errorList_ = static_cast<uint8_t*>(obtain(kErrorListSize));
+  errorList_ = static_cast<uint8_t*>(obtain(
+      std::max(kErrorListSize, ErrorListSize(std::min(logMessages_.size(), kMostErrorPlaces)))));
   editorSettings_ = static_cast<core::EditorSettings*>(obtain(sizeof(core::EditorSettings)));
   displaySettings_ = static_cast<core::DisplaySettings*>(obtain(sizeof(core::DisplaySettings)));
   defaultExtension_ = static_cast<char*>(obtain(kDefaultExtensionSize));
@@ -149,7 +152,7 @@ int FrontEnd::SetUpCore(uint16_t workAreaSize) {
   control_.FileNameBuffer = core::FarPtr::to(fileNameBuffer_);
   control_.KeyQueue = core::FarPtr::to(keyQueue_);
   control_.ErrorList = core::FarPtr::to(errorList_);
-  control_.ErrorTextProc = nullptr;
+  control_.ErrorTextProc = logMessages_.empty() ? nullptr : ErrorText;
   control_.PollProc = poll;
   control_.TextStart = {};
   control_.TextLimit = 0;
@@ -233,6 +236,41 @@ int FrontEnd::LoadFile(std::string_view name) {
   return kLoaded;
 }
 
+void FrontEnd::setErrorLog(std::vector<CompilerMessage> messages,
+                           std::filesystem::path startDirectory) {
+  logMessages_ = std::move(messages);
+  startDirectory_ = std::move(startDirectory);
+}
+
+void FrontEnd::PlaceErrors() {
+  auto file = pc_.dos.hostPath(fileName());
+  if (logMessages_.empty() || !file) return;
+  std::vector<CompilerMessage> about = MessagesAbout(logMessages_, *file, startDirectory_);
+  const auto* text = reinterpret_cast<const char*>(control_.TextStart.address());
+  ErrorPlaces placed = PlaceMessages({text, control_.TextLength}, about);
+  errorPlaces_ = std::move(placed.places);
+  WriteErrorList(errorPlaces_, errorList_);
+  if (errorPlaces_.empty()) return;
+  control_.ModeFlags |= core::kStartAtError;
+  if (placed.messagesTaken < about.size()) {
+    ShowStatus(std::to_string(placed.messagesTaken) + " of " + std::to_string(about.size()) +
+               " messages taken");
+    console_.wait(1000);
+  }
+}
+
+const char* FrontEnd::ErrorText(void* frontEnd, uint16_t number) {
+  auto& self = *static_cast<FrontEnd*>(frontEnd);
+  auto place = std::find_if(self.errorPlaces_.begin(), self.errorPlaces_.end(),
+                            [&](const ErrorPlace& p) { return p.number == number; });
+  if (place == self.errorPlaces_.end()) return "";
+  // The rest of the status row after "Error N: ", its last column left free.
+  std::size_t shown = 8 + std::to_string(number).size();
+  std::size_t columns = self.pc_.video.geometry().columns;
+  self.errorText_ = PcMessageText(place->text, columns > shown + 1 ? columns - shown - 1 : 0);
+  return self.errorText_.c_str();
+}
+
 pc::TextConvention FrontEnd::saveConvention(pc::TextConvention loaded) const {
   if (!options_.saveAs || *options_.saveAs == loaded.lineEnds) return loaded;
   if (*options_.saveAs == pc::LineEnds::Dos) return pc::kDosText;
@@ -281,7 +319,7 @@ bool FrontEnd::ReportLoad(int code, const std::string& name) {
 }
 
 int16_t FrontEnd::RunEditor() {
-  return core::CoreEdit(control_);
+  return core::CoreEdit(control_, this);
 }
 
 bool FrontEnd::HandleExitCode(int16_t code) {

@@ -7,8 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/control_block.h"
+#include "editor/compiler_messages.h"
+#include "editor/error_places.h"
 #include "platform/pc/pc.h"
 #include "platform/pc/text_console.h"
 #include "platform/pc/text_convention.h"
@@ -38,6 +41,9 @@ class FrontEnd {
 
   void setColourPalette(const uint8_t palette[4]);
   void EditFile(std::string_view name);
+  // A compiler's messages: those about the file edited become the core's error list, the
+  // editor opening at the first of them. startDirectory resolves their file names.
+  void setErrorLog(std::vector<CompilerMessage> messages, std::filesystem::path startDirectory);
 
   // For a program being ended: writes a changed text, with the cursor's line as shown,
   // to a new file beside the file (the home or temporary directory when that fails).
@@ -67,6 +73,9 @@ class FrontEnd {
   void* obtain(std::size_t bytes);
   std::string fileName() const;
   uint8_t bottomRow() const;
+  // The log's messages about the loaded text, placed into the error list.
+  void PlaceErrors();
+  static const char* ErrorText(void* frontEnd, uint16_t number);
   // The convention the text is saved in, for one read in as `loaded`.
   pc::TextConvention saveConvention(pc::TextConvention loaded) const;
 
@@ -77,6 +86,11 @@ class FrontEnd {
   pc::TextConvention convention_ = pc::kDosText;
   // A Unix text whose characters are not all PC characters is edited as its bytes.
   bool keptAsBytes_ = false;
+  std::vector<CompilerMessage> logMessages_;
+  std::filesystem::path startDirectory_;
+  std::vector<ErrorPlace> errorPlaces_;
+  std::string errorText_;  // the last text ErrorText handed the core
+
   HostControlBlock control_{};
   uint8_t colourPalette_[4] = {0x1E, 0x70, 0x70, 0x70};
   // The file on disk is what a failed rewrite in place left of it: the next save keeps

@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "editor/editor_command_line.h"
 #include "editor/front_end.h"
 #include "editor/host_argument.h"
+#include "editor/log_input.h"
 #include "editor/program_entry.h"
 #include "editor/user_locale.h"
 #include "platform/pc/end_request.h"
@@ -20,7 +22,7 @@ namespace {
 
 constexpr pc::ProgramIdentity kProgram{
     "ksedit", editor::kVersion,
-    "Usage: ksedit [--dos | --unix] [FILE]\n"
+    "Usage: ksedit [--dos | --unix] [-e LOG] [FILE]\n"
     "       ksedit --help | --version\n"
     "Edit FILE, a text file of at most 63,978 bytes, in the terminal; without\n"
     "FILE, ask for its name. The directory of FILE becomes drive C:.\n"
@@ -29,6 +31,10 @@ constexpr pc::ProgramIdentity kProgram{
     "A new file is Unix text.\n"
     "  --dos   save the text as DOS text\n"
     "  --unix  save the text as Unix text\n"
+    "  -e LOG  take LOG's compiler messages (FILE:LINE:COLUMN: MESSAGE) about FILE\n"
+    "          as its error list and open at the first; - reads them from standard\n"
+    "          input. Alt-X and Alt-E go to the next and previous one. Without FILE,\n"
+    "          edit the first existing file they name: make 2>&1 | ksedit -e -\n"
     "The editor fills the terminal's height (5 to 100 rows) and follows a resize;\n"
     "it needs at least 5 rows and 40 columns.\n"
     "Ctrl-K Ctrl-D saves (the old version is kept as .BAK) and leaves;\n"
@@ -60,15 +66,31 @@ int main(int argc, char** argv) {
   if (auto code = pc::answerRequest(line, kProgram, std::cout)) return *code;
   const editor::TextOptions options{editor::LocaleUsesUtf8(), command.saveAs};
   std::string ending;  // the line for standard error once the terminal is given back
+  std::error_code noDirectory;
+  const std::filesystem::path startDirectory = std::filesystem::current_path(noDirectory);
+  std::vector<editor::CompilerMessage> messages;
+  std::string file(line.firstArgument);
+  if (command.errorLog) {
+    std::string error;
+    auto log = editor::ReadLog(*command.errorLog, error);
+    if (!log) {
+      std::fprintf(stderr, "ksedit: cannot read the log %s: %s\n",
+                   std::string(*command.errorLog).c_str(), error.c_str());
+      return 1;
+    }
+    messages = editor::ParseCompilerMessages(*log);
+    if (file.empty()) file = editor::FirstExistingFile(messages, startDirectory).value_or("");
+  }
   try {
     // A terminal narrower than the 40-column mode, or too low for the status line, two
     // cursor rows, the row below them and the bottom row, is refused before anything is
     // drawn.
     auto backend = pc::makeTerminalBackend({pc::kFewestRows, 40});
     pc::Pc machine(*backend);
-    std::string name = editor::MountForArgument(machine.dos, line.firstArgument);
+    std::string name = editor::MountForArgument(machine.dos, file);
     pc::ScreenConsole console(machine);
     editor::FrontEnd frontEnd(machine, console, options);
+    frontEnd.setErrorLog(std::move(messages), startDirectory);
     pc::setEndAction([&](int signal) { ending = EndingLine(frontEnd.EmergencySave(), signal); });
     int code = editor::RunProgram(console, frontEnd, name);
     pc::setEndAction(nullptr);

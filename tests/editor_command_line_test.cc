@@ -18,6 +18,7 @@ TEST(EditorCommandLine, OptionsComeBeforeTheFile) {
     std::string_view file;
     std::optional<pc::LineEnds> saveAs;
     std::string error;
+    std::optional<std::string_view> errorLog = std::nullopt;
   } cases[] = {
       {{}, Request::Run, "", std::nullopt, ""},
       {{"notes.txt"}, Request::Run, "notes.txt", std::nullopt, ""},
@@ -38,6 +39,16 @@ TEST(EditorCommandLine, OptionsComeBeforeTheFile) {
       {{"--help"}, Request::Help, "", std::nullopt, ""},
       {{"--dos", "--version"}, Request::Version, "", pc::LineEnds::Dos, ""},
       {{"a", "--help"}, Request::Run, "a", std::nullopt, ""},
+      {{"-e", "build.log", "x.c"}, Request::Run, "x.c", std::nullopt, "", "build.log"},
+      {{"-e", "-", "--dos"}, Request::Run, "", pc::LineEnds::Dos, "", "-"},
+      {{"-e", "log"}, Request::Run, "", std::nullopt, "", "log"},
+      {{"--unix", "-e"},
+       Request::Run,
+       "",
+       pc::LineEnds::Unix,
+       "-e needs a file of compiler messages, or - for standard input"},
+      {{"--", "-e"}, Request::Run, "-e", std::nullopt, ""},
+      {{"x.c", "-e", "log"}, Request::Run, "x.c", std::nullopt, ""},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv = {"ksedit"};
@@ -50,6 +61,7 @@ TEST(EditorCommandLine, OptionsComeBeforeTheFile) {
     EXPECT_EQ(got.line.firstArgument, c.file) << shown;
     EXPECT_EQ(got.saveAs, c.saveAs) << shown;
     EXPECT_EQ(got.error, c.error) << shown;
+    EXPECT_EQ(got.errorLog, c.errorLog) << shown;
   }
 }
 
