@@ -4,6 +4,7 @@
 #include "core/block_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -290,6 +291,20 @@ TEST_F(BlockFiles, ReadBlockOfAMissingFileAsksAgain) {
   ASSERT_EQ(host().type("^U<Esc>"), State::Paused);
   EXPECT_EQ(leave(), parseMarked("ab|cd"));
   EXPECT_FALSE(changed()) << "no file was opened";
+}
+
+TEST_F(BlockFiles, AFifoIsNoBlockFileAndNeverBlocks) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  open("[ab]|cd");
+  ASSERT_EQ(host().edit("^K^Rpipe<Enter>"), State::Paused);
+  EXPECT_EQ(host().trimmed(0), "File C:\\PIPE not found. Press <ESC>");
+  ASSERT_EQ(host().type("<Esc>^U<Esc>^K^Wpipe<Enter>"), State::Paused);
+  EXPECT_EQ(host().trimmed(0), "Unable to create C:\\PIPE. Press <ESC>");
+  ASSERT_EQ(host().type("<Esc>^U<Esc>"), State::Paused);
+  EXPECT_TRUE(allFilesClosed());
+  struct stat status {};
+  ASSERT_EQ(::lstat((dir / "pipe").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 // A free count of -1 is a text of exactly the limit, whose line end lies one byte past it.

@@ -5,10 +5,13 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "tests/small_filesystem.h"
@@ -375,13 +378,24 @@ TEST_F(DosFilesTest, RenamingOntoALinkFails) {
   EXPECT_TRUE(fs::is_symlink(dir / "dangling.txt"));
 }
 
-TEST_F(DosFilesTest, AFullDeviceGivesAShortCountNotAnError) {
-  dir.link("full.txt", "/dev/full");
-  uint16_t handle = create("C:\\FULL.TXT");
-  auto reply = dos.write(handle, "text", 4);
-  EXPECT_TRUE(reply.ok());
-  EXPECT_EQ(reply.value, 0);
-  EXPECT_TRUE(dos.close(handle).ok());
+TEST_F(DosFilesTest, OnlyRegularFilesAreOpenedOrCreatedOverAndAFifoNeverBlocks) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::mknod((dir / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+  }
+  if (!root && std::getenv("CI")) FAIL() << "a device node needs root";
+  dir.link("tonull", dir / "null");
+  for (const char* name : {"C:\\PIPE", "C:\\NULL", "C:\\TONULL"}) {
+    if (!root && std::string_view(name) != "C:\\PIPE") continue;
+    SCOPED_TRACE(name);
+    for (auto access : {OpenAccess::Read, OpenAccess::Write, OpenAccess::ReadWrite})
+      EXPECT_TRUE(fails(dos.open(name, access), kAccessDenied));
+    EXPECT_TRUE(fails(dos.create(name), kAccessDenied));
+  }
+  struct stat status {};
+  ASSERT_EQ(::lstat((dir / "pipe").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "left as it was";
 }
 
 TEST_F(DosFilesTest, AFullDiskGivesAShortCountNotAnError) {

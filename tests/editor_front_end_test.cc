@@ -1,5 +1,8 @@
 // KSEDIT from start to end: the prompt, loading, the screen it opens with, leaving and saving.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -159,18 +162,28 @@ TEST(ReportLoad, NamesThatCannotBeOpenedNorCreatedAreIllegal) {
       {"ro.txt", "Illegal file name C:\\RO.TXT"},
       {" leading blank", "Illegal file name C:\\"},
       {"nodir\\x.txt", "Illegal file name C:\\NODIR\\X.TXT"},
+      {"pipe", "Illegal file name C:\\PIPE"},
+      {"null", "Illegal file name C:\\NULL"},
       {std::string(70, 'n') + ".txt",
        "Illegal file name C:\\" + std::string(70, 'N').substr(0, 80 - 21)},
   };
   for (const auto& c : cases) {
     EditorSession s;
     s.dir().write("ro.txt", "read only", 0444);
+    ASSERT_EQ(::mkfifo((s.dir() / "pipe").c_str(), 0644), 0);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::mknod((s.dir() / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    } else if (c.argument == "null") {
+      if (std::getenv("CI")) ADD_FAILURE() << "a device node needs root";
+      continue;
+    }
     ASSERT_EQ(s.start(c.argument), State::Finished) << c.argument;
     auto messages = bottomRowMessages(s);
     ASSERT_EQ(messages.size(), 1u) << c.argument;
     EXPECT_EQ(messages[0].first, c.message.substr(0, 80)) << "cut at 80 characters";
     EXPECT_EQ(messages[0].second, 1000u);
     EXPECT_EQ(s.trimmed(0), "");
+    EXPECT_FALSE(std::filesystem::is_regular_file(s.dir() / "pipe")) << "no file replaced it";
   }
 }
 

@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 constexpr uint16_t kStdin = 0, kStderr = 2, kAuxHandle = 3;
 constexpr uint16_t kFirstFileHandle = 5;
 constexpr uint16_t kHandleCount = 20;  // DOS's handle table, the standard devices included
+// Every file is opened without waiting, so a FIFO never blocks the program.
+constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK;
 
 uint16_t dosError(int error) {
   switch (error) {
@@ -188,12 +190,24 @@ DosReply Dos::openFile(std::string_view name, OpenAccess access, Links links) {
   auto status = statOf(*path, links);
   if (!status) return hostFailure();
   if (S_ISLNK(status->st_mode)) return DosReply::failure(kPathNotFound);
-  if (S_ISDIR(status->st_mode)) return DosReply::failure(kAccessDenied);
+  if (!S_ISREG(status->st_mode)) return DosReply::failure(kAccessDenied);
   if (access != OpenAccess::Read && !ownerMayWrite(*status))
     return DosReply::failure(kAccessDenied);
   if (!freeHandle()) return DosReply::failure(kTooManyOpenFiles);
-  int fd = host::open(path->c_str(), flags | O_CLOEXEC | noFollowFlag(links));
-  return fd < 0 ? hostFailure() : adopt(fd);
+  return adoptRegular(host::open(path->c_str(), flags | kOpenFlags | noFollowFlag(links)));
+}
+
+// A file opened without waiting (a FIFO put in its place meanwhile would block) and
+// taken only when it is a regular file.
+DosReply Dos::adoptRegular(int fd) {
+  if (fd < 0) return hostFailure();
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return DosReply::failure(kAccessDenied);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return adopt(fd);
 }
 
 DosReply Dos::createFile(std::string_view name, Privacy privacy, Links links) {
@@ -204,10 +218,16 @@ DosReply Dos::createFile(std::string_view name, Privacy privacy, Links links) {
 
   if (auto status = statOf(file, links)) {
     if (S_ISLNK(status->st_mode)) return DosReply::failure(kPathNotFound);
-    if (S_ISDIR(status->st_mode) || !ownerMayWrite(*status))
+    if (!S_ISREG(status->st_mode) || !ownerMayWrite(*status))
       return DosReply::failure(kAccessDenied);
-    int fd = host::open(file.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC | noFollowFlag(links));
-    return fd < 0 ? hostFailure() : adopt(fd);
+    // Cut only once it is known to be a regular file.
+    DosReply reply =
+        adoptRegular(host::open(file.c_str(), O_RDWR | kOpenFlags | noFollowFlag(links)));
+    if (reply.ok() && ::ftruncate(hostFd(reply.value), 0) != 0) {
+      close(reply.value);
+      return DosReply::failure(kAccessDenied);
+    }
+    return reply;
   }
   if (errno != ENOENT) return hostFailure();
   // A dangling link leads to a place someone else chose, so it is a name taken; only a
@@ -220,7 +240,7 @@ DosReply Dos::createFile(std::string_view name, Privacy privacy, Links links) {
   if (auto vacated = vacatedModes_.find(file); vacated != vacatedModes_.end())
     mode = vacated->second;
   if (privacy == Privacy::OwnerOnly) mode = mode ? *mode & S_IRWXU : S_IRUSR | S_IWUSR;
-  int fd = host::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
+  int fd = host::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, mode.value_or(0666));
   if (fd < 0) return hostFailure();
   if (mode) ::fchmod(fd, *mode);
   vacatedModes_.erase(file);

@@ -83,6 +83,8 @@ class Dos {
   // backslash, empty for the root.
   DosReply currentDirectory(uint8_t drive, std::string& directory) const;
 
+  // Only regular files are opened or created over: a device, a FIFO or a socket is
+  // refused with kAccessDenied, and a FIFO never blocks the call.
   // A file without its owner's write permission is read-only (for root too): it is
   // not opened for writing, created over or deleted; a directory without it takes no
   // new, removed or renamed entries. A followed symbolic link stands for its target:
@@ -126,6 +128,7 @@ class Dos {
   DosReply openFile(std::string_view name, OpenAccess access, Links links);
   std::optional<uint16_t> freeHandle() const;
   DosReply adopt(int fd);             // gives an open host file a handle
+  DosReply adoptRegular(int fd);      // the same for a regular file; refuses and closes others
   int hostFd(uint16_t handle) const;  // -1 for none and for the devices without one
 
   Clock& clock_;
