@@ -3,6 +3,7 @@
 #include "platform/pc/printer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -42,9 +43,11 @@ TEST(Printer, EachJobRunsTheCommandOnce) {
   print(printer, "line one\r\n");
   print(printer, "line two\r\n");
   printer.endJob();
+  printer.waitForCommands();
   EXPECT_EQ(dir.read("job"), "line one\r\nline two\r\n") << "all of it there once the job ends";
   print(printer, "again");
   printer.endJob();
+  printer.waitForCommands();
   EXPECT_EQ(dir.read("job"), "again");
   EXPECT_EQ(dir.read("runs"), "done\ndone\n");
 }
@@ -76,12 +79,14 @@ TEST(Printer, AFailedJobIsDroppedAndTheNextOneIsPrinted) {
     for (int i = 0; i < 16; ++i)
       print(printer, block);
     printer.endJob();
+    printer.waitForCommands();
     if (!c.file.empty() && !c.makeDirectory) {
       EXPECT_EQ(dir.read(c.file), c.first);
     }
     if (c.makeDirectory) fs::create_directory(dir / "later");
     print(printer, "next job");
     printer.endJob();
+    printer.waitForCommands();
     if (!c.file.empty()) {
       EXPECT_EQ(dir.read(c.file), "next job");
     }
@@ -89,6 +94,32 @@ TEST(Printer, AFailedJobIsDroppedAndTheNextOneIsPrinted) {
   Printer nowhere("");
   print(nowhere, block);
   nowhere.endJob();
+}
+
+TEST(Printer, ACommandRunsBesideTheProgramAndIsNotWaitedFor) {
+  TempDir dir;
+  Printer printer("|cat > " + (dir / "out").string() + "; sleep 3; touch " +
+                  (dir / "finished").string());
+  print(printer, "text");
+  printer.endJob();
+  EXPECT_FALSE(fs::exists(dir / "finished")) << "the job ended without waiting for the command";
+  print(printer, "more");  // a new job starts while the old command still runs
+  printer.endJob();
+}
+
+TEST(Printer, APathThatIsNeitherAFileNorACharacterDeviceIsRefused) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  dir.makeDirectory("directory");
+  for (const char* name : {"fifo", "directory"}) {
+    SCOPED_TRACE(name);
+    Printer printer((dir / name).string());
+    print(printer, "text");  // would wait in open for a FIFO's reader
+    printer.endJob();
+  }
+  struct stat status {};
+  ASSERT_EQ(::lstat((dir / "fifo").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST(Printer, ACommandsOwnOutputStaysOffTheScreen) {
