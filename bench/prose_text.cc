@@ -8,7 +8,6 @@
 namespace bench {
 namespace {
 
-constexpr std::size_t kTextBytes = 60 * 1024;  // well inside the editor's text buffer
 constexpr std::array<std::string_view, 24> kWords = {
     "the",   "river",  "slowly", "turned", "toward", "an",    "old",    "mill",
     "where", "people", "often",  "met",    "after",  "long",  "winter", "days",
@@ -28,7 +27,7 @@ class Sequence {
 
 }  // namespace
 
-std::string proseText() {
+std::string proseText(std::size_t maxBytes) {
   Sequence sequence;
   std::string text;
   uint32_t wordsLeftInSentence = 0;
@@ -47,7 +46,7 @@ std::string proseText() {
       line += word;
     }
     line += "\r\n";
-    if (text.size() + line.size() > kTextBytes) return text;
+    if (text.size() + line.size() > maxBytes) return text;
     text += line;
   }
 }

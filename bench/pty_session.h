@@ -37,6 +37,8 @@ class PtySession {
   // Milliseconds from the fork; empty until anything has come.
   std::optional<double> msToFirstByte() const;
   std::optional<double> msToLastByte() const;
+  // When the latest byte came; empty until anything has.
+  std::optional<Clock::time_point> lastByteAt() const { return lastByte_; }
   // Everything the program has written so far.
   const std::string& output() const { return output_; }
 

@@ -198,30 +198,64 @@ Position drawRowFromText(uint8_t r, Position p) {
   return p;
 }
 
-void drawPending(bool yieldToKeys) {
+void drawPending(bool yieldToKeys, bool owing = false) {
   WorkArea& w = wa();
+  if (!owing) DrawOwedRows();
   PlaceTextCursor();
   if (w.PendingRow > w.TextHeight) return;
   Position p = LineOnRow(w.PendingRow);
-  while (!(yieldToKeys && KeyWaiting())) {
+  // Drawing gives way to typing. A walk that draws nothing gives way only before it
+  // begins: it is over long before a key could be seen.
+  bool looked = false;
+  auto giveWay = [&] {
+    if (!yieldToKeys || (owing && looked)) return false;
+    looked = true;
+    return KeyWaiting();
+  };
+  while (!giveWay()) {
     if (w.PendingRow > w.TextHeight) break;
     uint8_t r = w.PendingRow++;
     if (r == w.CursorRow) {
       p = NextLineStart(p).value_or(w.textEnd());
       continue;
     }
-    p = drawRowFromText(r, p);
+    if (!owing) {
+      p = drawRowFromText(r, p);
+      continue;
+    }
+    // What drawing the row leaves behind, but the cells.
+    w.OwedFrom = w.OwedFrom == 0 ? r : std::min(w.OwedFrom, r);
+    w.OwedTo = std::max(w.OwedTo, r);
+    w.DrawRow = r;
+    if (p >= w.textEnd()) {
+      SelectColour(1);
+    } else {
+      p = NextLineStart(p).value_or(w.textEnd());
+    }
   }
   PlaceTextCursor();
 }
 
 }  // namespace
 
+void DrawOwedRows() {
+  WorkArea& w = wa();
+  if (w.OwedFrom == 0) return;
+  uint8_t from = w.OwedFrom, to = std::min(w.OwedTo, w.TextHeight);
+  w.OwedFrom = w.OwedTo = 0;
+  Position p = LineOnRow(from);
+  for (int r = from; r <= to; ++r)
+    p = r == w.CursorRow ? NextLineStart(p).value_or(w.textEnd()) : drawRowFromText(uint8_t(r), p);
+}
+
 void UpdateScreen() {
   drawPending(true);
 }
 void FinishScreen() {
   drawPending(false);
+}
+void UpdateScreenOwing() {
+  drawPending(true, true);
 }
 
 void RedrawRows(uint8_t first, uint8_t last) {
@@ -239,7 +273,9 @@ void RedrawRows(uint8_t first, uint8_t last) {
 }
 
 void MarkAllPending() {
-  wa().PendingRow = 1;
+  WorkArea& w = wa();
+  w.PendingRow = 1;
+  w.OwedFrom = w.OwedTo = 0;
 }
 
 void DrawCursorLine() {
@@ -261,6 +297,7 @@ void DrawCursorLineTail() {
 }
 
 void ScrollTextUp() {
+  DrawOwedRows();
   PlaceCursor(1, 0);
   SelectColour(1);
   RemoveScreenRow();
@@ -306,6 +343,7 @@ void scrollBack() {
     MarkAllPending();
     return;
   }
+  DrawOwedRows();
   PlaceCursor(1, 0);
   for (int i = 0; i < d; ++i) {
     SelectColour(1);

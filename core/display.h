@@ -14,6 +14,13 @@ void PlaceTextCursor();
 
 void UpdateScreen();  // draws pending rows until a key waits
 void FinishScreen();  // draws all pending rows
+// UpdateScreen for a replacement that marks every row for drawing again right after:
+// the same walk over the pending rows, looking for a key before each, but the rows are
+// only owed. Anything that shows the window before they are pending again (a prompt or
+// message, a scroll, a draw of pending rows) draws them first, from the same text.
+void UpdateScreenOwing();
+void DrawOwedRows();
+// Marks every text row for drawing, which also settles the rows owed.
 void MarkAllPending();
 // Draws these window rows again at once, the cursor's row from the LineBuffer while it
 // holds the line.

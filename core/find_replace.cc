@@ -313,7 +313,8 @@ Position replaceStep(Occurrence o, MadeBreak& made) {
   bool noQuery = wa().SearchOptions & kNoQuery;
   if (!(noQuery && KeyWaiting())) {
     o = visit(o, &made);
-    UpdateScreen();
+    // Without a question the replacement marks every row again at once.
+    noQuery ? UpdateScreenOwing() : UpdateScreen();
     if (!noQuery && !replaceConfirmed()) return returnedPosition(o);
   }
   return replace(o, made);

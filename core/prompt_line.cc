@@ -96,6 +96,7 @@ struct FieldEditor {
 }  // namespace
 
 void OpenPromptRow() {
+  DrawOwedRows();
   wa().StatusDrawn = 0;
   PlaceCursor(0, 0);
   SelectColour(1);

@@ -94,6 +94,9 @@ struct WorkArea {
   uint8_t WordRightPastEnd;
   // A line start that a command comes back to after stores in front of it (ScrollUp, SmartTab).
   Position HeldLine;
+  // Window rows walked as drawn but not drawn (first and last; 0 when none), see
+  // UpdateScreenOwing.
+  uint8_t OwedFrom, OwedTo;
   uint8_t FirstKey;
   ConsoleRect SavedConsoleWindow;
   uint8_t LineBuffer[kLineColumns];

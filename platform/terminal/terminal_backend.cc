@@ -77,9 +77,16 @@ class TerminalBackend final : public Backend {
     lastShownMs_ = clock_.milliseconds();
   }
 
+  // A look at the terminal is a system call. A busy core asks between every two steps
+  // of its work, so the terminal is looked at once a millisecond at most: sooner than a
+  // typed key could matter, and cheap enough that asking costs nothing.
   void pollKeys() override {
-    receive(0);
-    if (clock_.milliseconds() - lastShownMs_ >= kShowIntervalMs) show();
+    uint64_t now = clock_.milliseconds();
+    if (now != lastPolledMs_) {
+      receive(0);
+      lastPolledMs_ = now;
+    }
+    if (now - lastShownMs_ >= kShowIntervalMs) show();
   }
 
   // In slices, so a request to end waits no longer than one.
@@ -165,6 +172,7 @@ class TerminalBackend final : public Backend {
   std::unique_ptr<TerminalScreen> screen_;
   KeyDecoder decoder_;
   uint64_t lastShownMs_ = 0;
+  uint64_t lastPolledMs_ = 0;
 };
 
 }  // namespace
