@@ -11,7 +11,6 @@
 namespace core {
 namespace {
 
-WorkArea* current = nullptr;
 int entryDepth = 0;
 
 int16_t initHandler() {
@@ -35,11 +34,10 @@ int16_t resetHandler() {
 
 }  // namespace
 
-WorkArea& wa() {
-  return *current;
-}
+WorkArea* currentWorkArea = nullptr;
+
 void setWorkArea(WorkArea* area) {
-  current = area;
+  currentWorkArea = area;
 }
 
 bool InsideEntry() {

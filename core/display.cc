@@ -40,16 +40,18 @@ void copyRow(int first, int last) {
   WorkArea& w = wa();
   if (!w.ScreenOutput) return;
   auto& pcm = pc::machine();
+  auto memory = pcm.screen.adapter(w.VideoSegment);
+  const std::size_t wrap = memory.size() - 1;  // offsets wrap inside the adapter's memory
   uint16_t offset = uint16_t(w.WindowVideoOffset + w.DrawRow * w.BytesPerRow + 2 * first);
-  for (int c = first; c <= last; ++c, offset += 2) {
+  for (int c = first; c <= last; ++c, offset = uint16_t(offset + 2)) {
     if (w.RetraceWait) {
       while (pcm.video.readStatusPort() & 1) {
       }
       while (!(pcm.video.readStatusPort() & 1)) {
       }
     }
-    pcm.screen.at(w.VideoSegment, offset) = w.RowBuffer[c].character;
-    pcm.screen.at(w.VideoSegment, uint16_t(offset + 1)) = w.RowBuffer[c].attribute;
+    memory[offset & wrap] = w.RowBuffer[c].character;
+    memory[(offset + 1) & wrap] = w.RowBuffer[c].attribute;
   }
 }
 
@@ -254,8 +256,15 @@ void UpdateScreen() {
 void FinishScreen() {
   drawPending(false);
 }
+namespace {
+bool owingAllowed = true;
+}  // namespace
+
 void UpdateScreenOwing() {
-  drawPending(true, true);
+  drawPending(true, owingAllowed);
+}
+void AllowOwedRows(bool allowed) {
+  owingAllowed = allowed;
 }
 
 void RedrawRows(uint8_t first, uint8_t last) {

@@ -20,6 +20,9 @@ void FinishScreen();  // draws all pending rows
 // message, a scroll, a draw of pending rows) draws them first, from the same text.
 void UpdateScreenOwing();
 void DrawOwedRows();
+// With owing off, UpdateScreenOwing is UpdateScreen: the plain run that a replacement's
+// text, positions and screen are checked against.
+void AllowOwedRows(bool allowed);
 // Marks every text row for drawing, which also settles the rows owed.
 void MarkAllPending();
 // Draws these window rows again at once, the cursor's row from the LineBuffer while it

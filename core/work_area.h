@@ -152,7 +152,11 @@ void forEachTrackedPosition(WorkArea& w, F&& f) {
 }
 
 // The WorkArea of the most recent entry call; the core's routines all work on it.
-WorkArea& wa();
+// Inline, since nearly every routine asks for it in its inner loops.
+extern WorkArea* currentWorkArea;
+inline WorkArea& wa() {
+  return *currentWorkArea;
+}
 void setWorkArea(WorkArea* area);
 
 }  // namespace core

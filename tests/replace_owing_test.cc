@@ -1,0 +1,118 @@
+// A replacement without a question owes the rows it walks past instead of drawing them;
+// on random texts, patterns and views it ends with the same text, positions and screen
+// as the plain run that draws every row it walks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/display.h"
+#include "core/work_area.h"
+#include "tests/core_host.h"
+
+namespace core {
+namespace {
+
+using State = CoreHost::State;
+
+class Dice {
+ public:
+  explicit Dice(uint32_t seed) : state_(seed * 2654435761u + 1) {}
+  int below(int n) {
+    state_ = state_ * 1664525u + 1013904223u;
+    return int((state_ >> 8) % uint32_t(n));
+  }
+
+ private:
+  uint32_t state_;
+};
+
+// Lines of words over a small alphabet, so that short patterns occur often; now and then
+// a tab, an empty line or a line longer than the window.
+std::string randomText(Dice& dice) {
+  static const std::vector<std::string> kWords = {"a", "ab", "ba", "aab", "cab", "x", "\t", "bb"};
+  std::string text;
+  int lines = 1 + dice.below(120);
+  for (int l = 0; l < lines; ++l) {
+    int words = dice.below(4) == 0 ? dice.below(2) : 1 + dice.below(dice.below(8) == 0 ? 60 : 14);
+    for (int i = 0; i < words; ++i)
+      text += (i ? " " : "") + kWords[std::size_t(dice.below(int(kWords.size())))];
+    text += "\r\n";
+  }
+  return text;
+}
+
+// Everything a plain and an owing run must agree on once the command is over.
+struct Outcome {
+  std::string text;
+  std::vector<Position> positions;
+  std::vector<uint16_t> view;
+  std::vector<std::string> rows;
+  std::vector<uint8_t> attributes;
+};
+
+Outcome run(bool owing, const std::string& text, const std::string& keys, uint8_t mode,
+            uint16_t workAreaSize, uint16_t blockBegin, uint16_t blockEnd, bool blockShown) {
+  AllowOwedRows(owing);
+  CoreHost host(text, mode, workAreaSize);
+  host.control.BlockBegin = blockBegin;
+  host.control.BlockEnd = blockEnd;
+  if (blockShown) host.control.ModeFlags |= kBlockShown;
+  Outcome o;
+  EXPECT_EQ(host.edit(keys), State::Paused);
+  WorkArea& w = wa();
+  o.text = CoreHost::coreText();
+  forEachTrackedPosition(w, [&](Position& p) { o.positions.push_back(p); });
+  o.view = {w.CursorRow,    w.CursorScreenColumn, w.LeftColumn,
+            w.CursorColumn, w.PendingRow,         w.Control.ChangeFlags};
+  for (int r = 0; r < 25; ++r) {
+    o.rows.push_back(host.row(r));
+    for (int c = 0; c < (mode == 1 ? 40 : 80); ++c)
+      o.attributes.push_back(host.attribute(r, c));
+  }
+  AllowOwedRows(true);
+  return o;
+}
+
+TEST(ReplaceOwingRows, EndsLikeThePlainRun) {
+  static const std::vector<std::string> kPatterns = {"a", "ab", "ba", "b", "a b", "bb", "x"};
+  static const std::vector<std::string> kReplacements = {"",    "bb", "a",
+                                                         "xyz", "aa", "<C-P><C-M><C-P><C-J>"};
+  static const std::vector<std::string> kOptions = {"GN", "NG", "GNU", "GNW", "GNB",
+                                                    "N3", "LN", "N",   "GNS"};
+  for (uint32_t seed = 1; seed <= 150; ++seed) {
+    Dice dice(seed);
+    std::string text = randomText(dice);
+    std::string pattern = kPatterns[std::size_t(dice.below(int(kPatterns.size())))];
+    std::string replacement = kReplacements[std::size_t(dice.below(int(kReplacements.size())))];
+    std::string options = kOptions[std::size_t(dice.below(int(kOptions.size())))];
+    // Somewhere in the text first, so the view has to follow from there.
+    std::string moves;
+    for (int i = dice.below(30); i > 0; --i)
+      moves += "<Down>";
+    for (int i = dice.below(12); i > 0; --i)
+      moves += "<Right>";
+    std::string keys =
+        moves + "^Q^A" + pattern + "<Enter>" + replacement + "<Enter>" + options + "<Enter>";
+    uint16_t size = uint16_t(text.size());
+    uint16_t begin = uint16_t(dice.below(size + 1)), end = uint16_t(dice.below(size + 1));
+    if (begin > end) std::swap(begin, end);
+    bool shown = dice.below(2) == 0;
+    uint8_t mode = dice.below(4) == 0 ? 1 : 3;
+    // Now and then so little room that the low-space warning or "Out of space" comes
+    // in the middle of the run, where the rows owed must be shown.
+    uint16_t workArea =
+        dice.below(3) == 0 ? uint16_t(size + 1526 + 2 + dice.below(700)) : uint16_t(0xFFE0);
+    Outcome plain = run(false, text, keys, mode, workArea, begin, end, shown);
+    Outcome owing = run(true, text, keys, mode, workArea, begin, end, shown);
+    std::string what = "seed " + std::to_string(seed) + ": " + keys;
+    EXPECT_EQ(owing.text, plain.text) << what;
+    EXPECT_EQ(owing.positions, plain.positions) << what;
+    EXPECT_EQ(owing.view, plain.view) << what;
+    EXPECT_EQ(owing.rows, plain.rows) << what;
+    EXPECT_EQ(owing.attributes, plain.attributes) << what;
+  }
+}
+
+}  // namespace
+}  // namespace core
