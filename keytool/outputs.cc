@@ -65,7 +65,7 @@ bool Outputs::OpenHandOut(File& file) {
     return false;
   }
   if (!reply.ok() && reply.value == pc::kFileNotFound) {
-    reply = dos_.create(file.name, pc::Privacy::OwnerOnly, pc::Links::NoFollow);
+    reply = dos_.createNew(file.name, pc::Privacy::OwnerOnly, pc::Links::NoFollow);
     file.created = reply.ok();
   }
   if (reply.ok()) file.handle = reply.value;

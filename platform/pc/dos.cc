@@ -165,7 +165,14 @@ DosReply Dos::open(std::string_view name, OpenAccess access, Links links) {
 }
 
 DosReply Dos::create(std::string_view name, Privacy privacy, Links links) {
-  DosReply reply = createFile(name, privacy, links);
+  return madeAnew(createFile(name, privacy, links));
+}
+
+DosReply Dos::createNew(std::string_view name, Privacy privacy, Links links) {
+  return madeAnew(createNewFile(name, privacy, links));
+}
+
+DosReply Dos::madeAnew(DosReply reply) {
   if (reply.ok() && textConvention_) writers_.emplace(reply.value, TextWriter(*textConvention_));
   return reply;
 }
@@ -230,9 +237,23 @@ DosReply Dos::createFile(std::string_view name, Privacy privacy, Links links) {
     return reply;
   }
   if (errno != ENOENT) return hostFailure();
+  return createMissing(*path, file, privacy);
+}
+
+DosReply Dos::createNewFile(std::string_view name, Privacy privacy, Links links) {
+  auto path = hostPath(name);
+  if (!path) return DosReply::failure(kPathNotFound);
+  if (!freeHandle()) return DosReply::failure(kTooManyOpenFiles);
+  const fs::path file = fileOf(*path, links);
+  if (statOf(file, links)) return DosReply::failure(kFileExists);
+  if (errno != ENOENT) return hostFailure();
+  return createMissing(*path, file, privacy);
+}
+
+DosReply Dos::createMissing(const fs::path& entry, const fs::path& file, Privacy privacy) {
   // A dangling link leads to a place someone else chose, so it is a name taken; only a
   // file this PC moved away (a save's backup) is brought back through it.
-  if (file != *path && !vacatedModes_.contains(file)) return DosReply::failure(kAccessDenied);
+  if (file != entry && !vacatedModes_.contains(file)) return DosReply::failure(kAccessDenied);
   if (!statOf(file.parent_path())) return DosReply::failure(kPathNotFound);
   if (!directoryWritable(file)) return DosReply::failure(kAccessDenied);
 
@@ -240,6 +261,7 @@ DosReply Dos::createFile(std::string_view name, Privacy privacy, Links links) {
   if (auto vacated = vacatedModes_.find(file); vacated != vacatedModes_.end())
     mode = vacated->second;
   if (privacy == Privacy::OwnerOnly) mode = mode ? *mode & S_IRWXU : S_IRUSR | S_IWUSR;
+  // O_EXCL: a file or link that appeared meanwhile is not taken over.
   int fd = host::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, mode.value_or(0666));
   if (fd < 0) return hostFailure();
   if (mode) ::fchmod(fd, *mode);
@@ -255,7 +277,7 @@ DosReply Dos::openOrCreate(std::string_view name, OpenAccess access, Privacy pri
     created = false;
     reply = open(name, access, links);
     if (reply.ok() || reply.value != kFileNotFound) return reply;
-    reply = create(name, privacy, links);
+    reply = createNew(name, privacy, links);
     created = reply.ok();
   }
   return reply;

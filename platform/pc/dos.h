@@ -95,8 +95,10 @@ class Dos {
   DosReply create(std::string_view name, Privacy privacy = Privacy::Shared,
                   Links links = Links::Follow);                                          // 3Ch
   DosReply open(std::string_view name, OpenAccess access, Links links = Links::Follow);  // 3Dh
-  DosReply close(uint16_t handle);                                                       // 3Eh
-  DosReply read(uint16_t handle, void* buffer, uint16_t count);                          // 3Fh
+  // 5Bh, create new: as create, but a name already taken fails with kFileExists.
+  DosReply createNew(std::string_view name, Privacy privacy, Links links);
+  DosReply close(uint16_t handle);                               // 3Eh
+  DosReply read(uint16_t handle, void* buffer, uint16_t count);  // 3Fh
   // 40h: a full disk gives a short count, not an error; a count of 0 cuts the
   // file at the handle's position.
   DosReply write(uint16_t handle, const void* buffer, uint16_t count);
@@ -125,8 +127,13 @@ class Dos {
 
  private:
   DosReply createFile(std::string_view name, Privacy privacy, Links links);
+  DosReply createNewFile(std::string_view name, Privacy privacy, Links links);
+  DosReply madeAnew(DosReply reply);  // a new file's writer in the text convention
   DosReply openFile(std::string_view name, OpenAccess access, Links links);
   std::optional<uint16_t> freeHandle() const;
+  // Creates the missing file that the name's entry stands for.
+  DosReply createMissing(const std::filesystem::path& entry, const std::filesystem::path& file,
+                         Privacy privacy);
   DosReply adopt(int fd);             // gives an open host file a handle
   DosReply adoptRegular(int fd);      // the same for a regular file; refuses and closes others
   int hostFd(uint16_t handle) const;  // -1 for none and for the devices without one
