@@ -10,7 +10,7 @@ namespace {
 
 constexpr char kEndMark = '\x1A';
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr uint16_t kChunk = 32768;
+constexpr uint16_t kChunk = 61440;  // near the most one DOS read takes
 
 }  // namespace
 
@@ -23,12 +23,15 @@ std::string KeyEntry(std::string_view userCallsign, const Matrix& matrix) {
 }
 
 void CallsignSearch::Feed(std::string_view piece) {
-  for (char c : piece) {
-    if (c == '\r' || c == '\n') {
-      EndLine();
-    } else if (head_.size() < kComparedLength) {
-      head_ += c;
-    }
+  while (!piece.empty()) {
+    // A CR is looked for only up to the next LF, so each byte is looked at once or twice.
+    const std::size_t lineFeed = piece.find('\n');
+    const std::size_t end = std::min(piece.substr(0, lineFeed).find('\r'), lineFeed);
+    if (head_.size() < kComparedLength)
+      head_.append(piece.substr(0, std::min(end, kComparedLength - head_.size())));
+    if (end == std::string_view::npos) return;
+    EndLine();
+    piece.remove_prefix(end + 1);
   }
 }
 
