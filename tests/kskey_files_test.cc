@@ -1,13 +1,7 @@
 // The real kskey program in a directory of its own, answers on standard input: the
 // bytes of the key file and the hand-out files, the operator file, the warnings and
 // exit codes, and outputs that cannot be written.
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +14,7 @@
 
 #include "keytool/card.h"
 #include "keytool/matrix.h"
+#include "tests/kskey_process.h"
 #include "tests/temp_dir.h"
 
 namespace keytool {
@@ -39,10 +34,7 @@ std::string Warning(int number, const std::string& text) {
   return "\nKSKEY: (W" + std::to_string(number) + ")  Warning!  " + text + "\n\n";
 }
 
-struct Outcome {
-  int code = -1;
-  std::string output;  // standard output and error, as plain text in a pipe
-};
+using Outcome = KskeyOutcome;
 
 class KskeyFilesTest : public ::testing::Test {
  protected:
@@ -54,35 +46,15 @@ class KskeyFilesTest : public ::testing::Test {
   Outcome kskey(const std::string& input, std::vector<std::string> arguments = {},
                 rlim_t fileSizeLimit = 0) {
     io.write("in", input);
-    const std::string program = KESTREL_BUILD_DIR "/kskey";
-    const std::string in = (io / "in").string(), out = (io / "out").string(),
-                      cwd = dir.path().string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (std::string& argument : arguments)
-      argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    Outcome run;
-    const pid_t pid = fork();
-    if (pid == 0) {  // only calls safe between fork and exec
-      int input = ::open(in.c_str(), O_RDONLY);
-      int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (input < 0 || output < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 ||
-          dup2(output, 2) < 0 || chdir(cwd.c_str()) != 0)
-        _exit(126);
-      if (fileSizeLimit != 0) {
-        const rlimit limit{fileSizeLimit, fileSizeLimit};
-        signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails instead of killing
-        setrlimit(RLIMIT_FSIZE, &limit);
-      }
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-    EXPECT_GT(pid, 0) << "cannot start " << program;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-      run.code = WEXITSTATUS(status);
-    run.output = io.read("out");
-    return run;
+    KskeyStart start;
+    start.directory = dir.path();
+    start.input = io / "in";
+    start.output = io / "out";
+    start.arguments = std::move(arguments);
+    start.fileSizeLimit = fileSizeLimit;
+    const pid_t pid = StartKskey(start);
+    EXPECT_GT(pid, 0) << "cannot start kskey";
+    return FinishKskey(pid, io / "out");
   }
 
   void clear() const {
