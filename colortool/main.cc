@@ -14,7 +14,8 @@ constexpr pc::ProgramIdentity kProgram{
     "       kscolor --help | --version\n"
     "Show the 256 text attribute values, each as its own number in its own\n"
     "colours, to pick colour values by eye. Other arguments are ignored;\n"
-    "NO_COLOR or a pipe gives the numbers without colours.\n"
+    "NO_COLOR or a pipe gives the numbers without colours. Exit status 1\n"
+    "when standard output cannot be written.\n"
     "More: man kscolor\n"};
 
 }  // namespace
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
   if (auto code = pc::answerRequest(pc::readCommandLine(argc, argv), kProgram, std::cout))
     return *code;
   pc::StreamConsole console;
-  return runColorChart(console);
+  const int code = runColorChart(console);
+  return pc::finishOutput(console, "kscolor") ? code : 1;
 }

@@ -21,7 +21,8 @@ constexpr pc::ProgramIdentity kProgram{
     "directory. Your own (operator) callsign is asked for once and kept in KSKEY.CTL.\n"
     "Exit codes: 0 issued, 10 no user callsign, 15 no operator callsign, 20 user already\n"
     "in KESTREL.KEY, 25 operator callsign cannot name a file, 30 a file could not be\n"
-    "written, 35 not a callsign (begins with - or holds a control character).\n"
+    "opened (also a symbolic link, or a .MAT or .LST others may read) or written,\n"
+    "35 not a callsign (begins with - or holds a control character).\n"
     "More: man kskey\n"};
 
 }  // namespace
@@ -34,5 +35,9 @@ int main(int argc, char** argv) {
   dos.mountC(std::filesystem::current_path());
   pc::StreamConsole console;
   pc::SystemRandom random;
-  return keytool::runKskey(dos, console, line.firstArgument, random);
+  const int code = keytool::runKskey(dos, console, line.firstArgument, random);
+  // The files are what matters: when they were written, a lost message leaves the
+  // exit code as it is.
+  pc::finishOutput(console, "kskey");
+  return code;
 }

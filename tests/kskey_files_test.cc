@@ -14,8 +14,8 @@
 
 #include "keytool/card.h"
 #include "keytool/matrix.h"
-#include "tests/kskey_process.h"
 #include "tests/temp_dir.h"
+#include "tests/tool_process.h"
 
 namespace keytool {
 namespace {
@@ -34,7 +34,7 @@ std::string Warning(int number, const std::string& text) {
   return "\nKSKEY: (W" + std::to_string(number) + ")  Warning!  " + text + "\n\n";
 }
 
-using Outcome = KskeyOutcome;
+using Outcome = ToolOutcome;
 
 class KskeyFilesTest : public ::testing::Test {
  protected:
@@ -46,15 +46,15 @@ class KskeyFilesTest : public ::testing::Test {
   Outcome kskey(const std::string& input, std::vector<std::string> arguments = {},
                 rlim_t fileSizeLimit = 0) {
     io.write("in", input);
-    KskeyStart start;
+    ToolStart start;
     start.directory = dir.path();
     start.input = io / "in";
     start.output = io / "out";
     start.arguments = std::move(arguments);
     start.fileSizeLimit = fileSizeLimit;
-    const pid_t pid = StartKskey(start);
+    const pid_t pid = StartTool(start);
     EXPECT_GT(pid, 0) << "cannot start kskey";
-    return FinishKskey(pid, io / "out");
+    return FinishTool(pid, io / "out");
   }
 
   void clear() const {

@@ -13,9 +13,9 @@
 
 #include "keytool/card.h"
 #include "keytool/matrix.h"
-#include "tests/kskey_process.h"
 #include "tests/small_filesystem.h"
 #include "tests/temp_dir.h"
+#include "tests/tool_process.h"
 
 namespace keytool {
 namespace {
@@ -97,19 +97,19 @@ class KskeySharedDirectory : public ::testing::Test {
 
   KskeySharedDirectory() { ::chmod(dir.path().c_str(), 01777); }
 
-  KskeyStart Start(std::vector<std::string> arguments, const std::string& name = "out") {
+  ToolStart Start(std::vector<std::string> arguments, const std::string& name = "out") {
     io.write("in", "");
-    KskeyStart start;
+    ToolStart start;
     start.directory = dir.path();
     start.input = io / "in";
     start.output = io / name;
     start.arguments = std::move(arguments);
     return start;
   }
-  KskeyOutcome Run(const KskeyStart& start) {
-    const pid_t pid = StartKskey(start);
+  ToolOutcome Run(const ToolStart& start) {
+    const pid_t pid = StartTool(start);
     EXPECT_GT(pid, 0) << "cannot start kskey";
-    return FinishKskey(pid, start.output);
+    return FinishTool(pid, start.output);
   }
 };
 
@@ -128,7 +128,7 @@ TEST_F(KskeySharedDirectory, APlantedLinkIsRefusedWithW30AndWhatItLeadsToStaysAs
       const auto before = StatesOf(dir.path());
       const auto victimBefore = StatesOf(victim.path());
 
-      const KskeyOutcome run = Run(Start({"AB"}));
+      const ToolOutcome run = Run(Start({"AB"}));
       EXPECT_EQ(run.code, 30);
       const std::string warned = Warning(30, std::string("Cannot open ") + planted);
       EXPECT_EQ(run.output, std::string(planted) == "KSKEY.CTL" ? kBanner + warned
@@ -146,15 +146,15 @@ TEST_F(KskeySharedDirectory, RunsStartedTogetherEachAddOneWholeEntryAndOnlyOneOf
   ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
   struct Started {
     std::string user;
-    KskeyStart start;
+    ToolStart start;
     pid_t pid;
   };
   std::vector<Started> runs;
   auto start = [&](const std::string& user) {
-    KskeyStart s = Start({user}, "out" + std::to_string(runs.size()));
+    ToolStart s = Start({user}, "out" + std::to_string(runs.size()));
     s.gate[0] = gate[0];
     s.gate[1] = gate[1];
-    runs.push_back({user, s, StartKskey(s)});
+    runs.push_back({user, s, StartTool(s)});
     EXPECT_GT(runs.back().pid, 0);
   };
   for (int i = 0; i < kPairs; ++i) {
@@ -168,9 +168,9 @@ TEST_F(KskeySharedDirectory, RunsStartedTogetherEachAddOneWholeEntryAndOnlyOneOf
   ::close(gate[1]);  // all of them go at once
   ::close(gate[0]);
 
-  std::map<std::string, std::vector<KskeyOutcome>> outcomes;
+  std::map<std::string, std::vector<ToolOutcome>> outcomes;
   for (const Started& run : runs)
-    outcomes[run.user].push_back(FinishKskey(run.pid, run.start.output));
+    outcomes[run.user].push_back(FinishTool(run.pid, run.start.output));
   for (const auto& [user, results] : outcomes) {
     SCOPED_TRACE(user);
     if (results.size() == 1) {
@@ -178,7 +178,7 @@ TEST_F(KskeySharedDirectory, RunsStartedTogetherEachAddOneWholeEntryAndOnlyOneOf
       continue;
     }
     int issued = 0, known = 0;
-    for (const KskeyOutcome& result : results) {
+    for (const ToolOutcome& result : results) {
       if (result.code == 0) ++issued;
       if (result.code == 20 &&
           result.output == kBanner + Warning(20, user + " Already exist in KESTREL.KEY"))
@@ -217,12 +217,12 @@ TEST_F(KskeySharedDirectory, AKeyFileOfMoreThanAGigabyteIsReadInPieces) {
   const std::uintmax_t size = fs::file_size(dir / "KESTREL.KEY");
   ASSERT_GT(size, kHoles);
 
-  const KskeyOutcome known = Run(Start({"K1XYZ"}));
+  const ToolOutcome known = Run(Start({"K1XYZ"}));
   EXPECT_EQ(known.code, 20) << "the whole file is read: " << known.output;
   // Far less than the file: the pieces, not the whole, are held.
   EXPECT_LT(known.maxResidentKiB, 256 * 1024);
 
-  const KskeyOutcome issued = Run(Start({"AB"}));
+  const ToolOutcome issued = Run(Start({"AB"}));
   EXPECT_EQ(issued.code, 0) << issued.output;
   EXPECT_LT(issued.maxResidentKiB, 256 * 1024);
   EXPECT_EQ(fs::file_size(dir / "KESTREL.KEY"), size + 106);
@@ -270,9 +270,9 @@ TEST_F(KskeyAsRoot, AHandOutFileOthersOwnOrMayReadOrWriteIsRefusedBeforeAnything
     ASSERT_EQ(::chown((dir / c.planted).c_str(), c.owner, c.owner), 0);
     const auto before = StatesOf(dir.path());
 
-    KskeyStart start = Start({"AB"});
+    ToolStart start = Start({"AB"});
     if (runner != 0) start.user = runner;
-    const KskeyOutcome run = Run(start);
+    const ToolOutcome run = Run(start);
     if (c.refused) {
       EXPECT_EQ(run.code, 30);
       EXPECT_EQ(run.output,
@@ -291,10 +291,10 @@ TEST_F(KskeyAsRoot, AKeyFileSharedOnPurposeKeepsItsOwnerAndMode) {
   dir.write("KSKEY.CTL", kOperatorOP);
   dir.write("KESTREL.KEY", kEarlier, 0666);
   ASSERT_EQ(::chown((dir / "KESTREL.KEY").c_str(), kAttacker, kAttacker), 0);
-  KskeyStart start = Start({"AB"});
+  ToolStart start = Start({"AB"});
   start.user = kVictim;
   ASSERT_EQ(::chown((dir / "KSKEY.CTL").c_str(), kVictim, kVictim), 0);
-  const KskeyOutcome run = Run(start);
+  const ToolOutcome run = Run(start);
   EXPECT_EQ(run.code, 0) << run.output;
   struct stat status {};
   ASSERT_EQ(::stat((dir / "KESTREL.KEY").c_str(), &status), 0);
@@ -334,15 +334,15 @@ TEST_F(KskeyAsRoot, AFullDiskDuringTheAppendLeavesTheKeyFileExactlyAsItWas) {
     ASSERT_EQ(fs::file_size(disk / "KESTREL.KEY"), kPages);
     const auto before = StatesOf(disk);
 
-    KskeyStart start = Start({"AB"});
+    ToolStart start = Start({"AB"});
     start.directory = disk;
-    const KskeyOutcome full = Run(start);
+    const ToolOutcome full = Run(start);
     EXPECT_EQ(full.code, 30);
     EXPECT_EQ(full.output, kBanner + kWritten + Warning(30, "Cannot write KESTREL.KEY"));
     EXPECT_EQ(StatesOf(disk), before) << "the key file byte for byte, and nothing else left";
 
     fs::remove(disk / "filler");
-    const KskeyOutcome room = Run(start);
+    const ToolOutcome room = Run(start);
     EXPECT_EQ(room.code, 0) << room.output;
     EXPECT_EQ(ReadFile(disk / "KESTREL.KEY"),
               key.substr(0, kPages - c.ending.size()) + "AB\r\n" + ReadFile(disk / "OP.MAT"));

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
+#include <streambuf>
 
 namespace pc {
 namespace {
@@ -180,6 +182,44 @@ TEST_F(StreamConsoleTest, LinesAndKeysFollowEachOther) {
   EXPECT_EQ(c.readKey(), 'k');
   EXPECT_EQ(c.readKey(), 0x1A) << "end of input";
   EXPECT_EQ(c.readLine(), "");
+}
+
+// A stream that takes so many bytes, then fails as a full disk does.
+class FillingBuffer : public std::streambuf {
+ public:
+  explicit FillingBuffer(std::size_t room) : room_(room) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (room_ == 0) {
+      errno = ENOSPC;
+      return traits_type::eof();
+    }
+    --room_;
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  std::size_t room_;
+};
+
+TEST(StreamConsoleOutput, AFailedWriteIsKeptAndReportedOnceTheConsoleFinishes) {
+  struct Case {
+    std::size_t room;
+    int error;  // what finish reports; 0 for success
+  };
+  for (const Case& c : {Case{1000, 0}, Case{10, ENOSPC}, Case{0, ENOSPC}}) {
+    SCOPED_TRACE(c.room);
+    FillingBuffer buffer(c.room);
+    std::ostream out(&buffer);
+    std::istringstream in;
+    StreamConsole console(out, in, StreamStyle{});
+    console.writeLine("a line of more than ten bytes");
+    errno = EBADF;  // later calls leave errno to chance; the first failure's is kept
+    console.writeLine("another");
+    EXPECT_EQ(console.finish(), c.error == 0);
+    EXPECT_EQ(console.outputError(), c.error);
+  }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
@@ -44,10 +46,25 @@ StreamConsole::~StreamConsole() {
   finish();
 }
 
-void StreamConsole::finish() {
+bool StreamConsole::finish() {
   if (shown_) out_ << "\x1b[0m";
   shown_.reset();
   out_.flush();
+  noteFailure();
+  return outputError_ == 0;
+}
+
+void StreamConsole::noteFailure() {
+  // The stream stops at its first failure, so errno is still that failure's.
+  if (!out_ && outputError_ == 0) outputError_ = errno != 0 ? errno : EIO;
+}
+
+bool finishOutput(StreamConsole& console, std::string_view program) {
+  if (console.finish()) return true;
+  std::cerr << program
+            << ": cannot write to standard output: " << std::strerror(console.outputError())
+            << std::endl;
+  return false;
 }
 
 void StreamConsole::showAttribute() {
@@ -118,6 +135,7 @@ void StreamConsole::put(uint8_t byte) {
 void StreamConsole::write(std::string_view text) {
   for (unsigned char c : text)
     put(c);
+  noteFailure();
 }
 
 uint8_t StreamConsole::readKey() {

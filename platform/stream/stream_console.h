@@ -48,13 +48,16 @@ class StreamConsole final : public TextConsole {
   void wait(uint32_t ms) override;
 
   // Puts the terminal's colours back if any were set, and flushes; the destructor
-  // does the same.
-  void finish();
+  // does the same. False when some output could not be written.
+  bool finish();
+  // The host's error code of the first output that could not be written; 0 for none.
+  int outputError() const { return outputError_; }
 
  private:
   void showAttribute();              // before anything that paints cells
   void moveTo(int row, int column);  // screen coordinates, 1-based
   void put(uint8_t byte);
+  void noteFailure();  // keeps the error of the first failed output
 
   std::ostream& out_;
   std::istream& in_;
@@ -64,6 +67,11 @@ class StreamConsole final : public TextConsole {
   int originRow_ = 1, originColumn_ = 1;
   // Plain text only: where the text written so far ends.
   int row_ = 1, column_ = 1;
+  int outputError_ = 0;
 };
+
+// Finishes the console's output. When some of it could not be written, says so on
+// standard error under the program's name and answers false.
+bool finishOutput(StreamConsole& console, std::string_view program);
 
 }  // namespace pc

@@ -1,6 +1,6 @@
-// The real kskey program run as tests of its files need it: in a directory of its own,
-// with answers on standard input and its output in a file, as another user, or many
-// started together.
+// The real tools (kskey, kscolor) run as tests of their files need it: in a directory
+// of its own, with answers on standard input and the output in a file, as another user,
+// or many started together.
 #pragma once
 #include <fcntl.h>
 #include <grp.h>
@@ -18,7 +18,8 @@
 
 namespace keytool {
 
-struct KskeyStart {
+struct ToolStart {
+  std::string program = "kskey";    // which tool of the build directory
   std::filesystem::path directory;  // its current directory
   std::filesystem::path input;      // standard input
   std::filesystem::path output;     // standard output, and standard error unless errors is set
@@ -29,14 +30,14 @@ struct KskeyStart {
   int gate[2] = {-1, -1};     // a pipe: the program starts once its write end is closed
 };
 
-struct KskeyOutcome {
+struct ToolOutcome {
   int code = -1;  // -1 when it did not exit by itself
   std::string output;
   long maxResidentKiB = 0;
 };
 
-inline pid_t StartKskey(const KskeyStart& start) {
-  const std::string program = KESTREL_BUILD_DIR "/kskey";
+inline pid_t StartTool(const ToolStart& start) {
+  const std::string program = std::string(KESTREL_BUILD_DIR "/") + start.program;
   const std::string in = start.input.string(), out = start.output.string(),
                     err = start.errors.empty() ? out : start.errors.string(),
                     cwd = start.directory.string();
@@ -73,8 +74,9 @@ inline pid_t StartKskey(const KskeyStart& start) {
   _exit(127);
 }
 
-inline KskeyOutcome FinishKskey(pid_t pid, const std::filesystem::path& output) {
-  KskeyOutcome outcome;
+// Waits for the program and reads what it wrote to the file named.
+inline ToolOutcome FinishTool(pid_t pid, const std::filesystem::path& output) {
+  ToolOutcome outcome;
   int status = 0;
   rusage usage{};
   if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
