@@ -72,6 +72,8 @@ void onePass() {
   if (command.kind == Command::Character) {
     BeginCommand(StepKind::Typing);
     InsertChar(command.value);
+  } else if (command.kind == Command::Paste) {
+    PasteText(PastedText());
   } else if (command.kind == Command::Slot) {
     w.EarlierPosition = w.PreviousPosition;
     w.PreviousPosition = {w.CurrentLine, w.CursorColumn};

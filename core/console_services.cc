@@ -65,6 +65,17 @@ bool WaitForKeyOrResize() {
   }
 }
 
+bool TakePasteKey() {
+  WorkArea& w = wa();
+  if (w.PendingScanCode != pc::scan::kPaste) return false;
+  w.PendingScanCode = kNoScanCode;
+  return true;
+}
+
+std::string_view PastedText() {
+  return machine().keyboard.pasted();
+}
+
 uint8_t ReadKeyboard() {
   WorkArea& w = wa();
   if (w.Control.PollProc) {

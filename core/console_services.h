@@ -3,6 +3,7 @@
 // the palette's colours, numbers, the pause and the printer.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace core {
 
@@ -15,6 +16,12 @@ void WaitForKey();  // until KeyWaiting; the key stays unread
 // The key wait of the command loop: true once a key waits (it stays unread), false as soon
 // as the screen has changed size, even with keys waiting, so the window follows it first.
 bool WaitForKeyOrResize();
+// After NextKey gave 00h: true when that 00h began the key word of a paste, which is
+// then taken whole.
+bool TakePasteKey();
+// The text of the paste last taken: code page 437 characters and tabs, each line ended
+// by a CR alone.
+std::string_view PastedText();
 
 // Console output, at the hardware cursor inside ConsoleWindow, in CurrentAttribute.
 void PutChar(uint8_t c);

@@ -312,4 +312,24 @@ void LiteralChar() {
   InsertChar(b);
 }
 
+void PasteText(std::string_view text) {
+  WorkArea& w = wa();
+  MarkChanged();
+  if (text.empty()) return;
+  // Blanks up to a cursor beyond the content come first, so the text lands at the cursor.
+  int endColumn = std::max<int>(ContentEnd(), w.CursorColumn);
+  // All or nothing: the room is known before the line is stored.
+  RequireRoom(StoredGrowth(endColumn) + LengthInText(text));
+  StoreLine(endColumn);
+  Position at = ColumnToPosition(w.CursorColumn);
+  auto length = Position(LengthInText(text));
+  // A block mark at the cursor goes behind the text, as it does for typed characters.
+  bool beginFollows = w.Control.BlockBegin == at, endFollows = w.Control.BlockEnd == at;
+  InsertText(at, text);
+  if (beginFollows) w.Control.BlockBegin = Position(at + length);
+  if (endFollows) w.Control.BlockEnd = Position(at + length);
+  GotoPosition(Position(at + length));
+  RedrawAll();
+}
+
 }  // namespace core

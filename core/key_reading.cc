@@ -19,6 +19,7 @@ Command ReadCommand() {
   WorkArea& w = wa();
   uint8_t k = NextKey();
   if (k >= 0x20 && k <= 0x7E) return {Command::Character, k};
+  if (k == 0 && TakePasteKey()) return {Command::Paste, 0};
   uint8_t* sequence = w.KeySequence;
   sequence[0] = 1;
   sequence[1] = k;
@@ -34,7 +35,9 @@ Command ReadCommand() {
     }
     if (result.match == Match::None) break;
     bool shown = EchoKeys();
-    sequence[1 + sequence[0]++] = NextKey();
+    k = NextKey();
+    if (k == 0 && TakePasteKey()) return {Command::Paste, 0};
+    sequence[1 + sequence[0]++] = k;
     if (shown) EchoKeys();
   }
   if (sequence[1] >= 0x20) return {Command::Character, sequence[1]};

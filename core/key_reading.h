@@ -6,7 +6,9 @@
 namespace core {
 
 struct Command {
-  enum Kind : uint8_t { Nothing, Character, Slot } kind;
+  // Paste: a paste arrived, whose text PastedText() holds; nothing typed before it in
+  // the same sequence counts.
+  enum Kind : uint8_t { Nothing, Character, Slot, Paste } kind;
   uint8_t value;  // the character or the slot
 };
 

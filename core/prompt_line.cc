@@ -176,6 +176,13 @@ void PromptInput(AnyPromptField& field) {
       editor.type(command.value);
       continue;
     }
+    if (command.kind == Command::Paste) {  // an answer is one line: the first one is typed
+      for (char c : PastedText()) {
+        if (c == '\r') break;
+        editor.type(uint8_t(c));
+      }
+      continue;
+    }
     if (command.kind == Command::Nothing) {
       if (w.KeySequence[1] == kCtrlU) editor.restoreRows();
       CheckInterrupt(w.KeySequence[1]);

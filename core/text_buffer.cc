@@ -41,11 +41,15 @@ Position ShiftedPosition(Position t, Position p, int n) {
   return Position(std::max<int>(t + n, wa().textStart()));
 }
 
+void RequireRoom(int n) {
+  if (!TextHasRoom(n)) ReportTextFailure(TextFailure::OutOfSpace);
+}
+
 void ResizeText(Position p, int n) {
   WorkArea& w = wa();
   Position end = w.textEnd();
   if (n > 0) {
-    if (!TextHasRoom(n)) ReportTextFailure(TextFailure::OutOfSpace);
+    RequireRoom(n);
     uint32_t newEnd = uint32_t(end) + uint32_t(n);
     uint16_t freeSpace = uint16_t(w.textLimit() - newEnd);
     if (freeSpace < kLowSpaceWarning) WarnLowSpace(freeSpace);
@@ -56,6 +60,19 @@ void ResizeText(Position p, int n) {
   forEachTrackedPosition(w, [&](Position& t) { t = ShiftedPosition(t, p, n); });
   w.Control.TextLength = Position(end + n);
   AdjustErrorList(p, n);
+}
+
+int LengthInText(std::string_view text) {
+  return int(text.size() + std::count(text.begin(), text.end(), '\r'));
+}
+
+void InsertText(Position p, std::string_view text) {
+  WorkArea& w = wa();
+  ResizeText(p, LengthInText(text));
+  for (char c : text) {
+    w.at(p++) = uint8_t(c);
+    if (c == '\r') w.at(p++) = 0x0A;
+  }
 }
 
 bool LoadLine() {
@@ -122,19 +139,15 @@ void StoreLine() {
   StoreLine(ContentEnd());
 }
 
-namespace {
-
-// How many bytes the text grows by when the line is stored up to endColumn.
-int storeChange(int endColumn) {
+int StoredGrowth(int endColumn) {
   WorkArea& w = wa();
+  if (!(w.EditState & kLineLoaded)) return 0;
   uint8_t image[kLineColumns + 1];
   return LineImage(endColumn, image) - w.LoadedLength;
 }
 
-}  // namespace
-
 bool LineFits() {
-  return !(wa().EditState & kLineLoaded) || TextHasRoom(storeChange(ContentEnd()));
+  return TextHasRoom(StoredGrowth(ContentEnd()));
 }
 
 int LineImage(int endColumn, uint8_t* out) {

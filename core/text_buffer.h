@@ -4,6 +4,7 @@
 // they report what went wrong, and the command loop tells the user.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "core/text_lines.h"
 #include "core/work_area.h"
@@ -26,6 +27,12 @@ void ResizeText(Position p, int n);
 bool TextHasRoom(int n);  // for n more bytes
 // Where a tracked position t lands when n bytes are opened (n > 0) or removed at p.
 Position ShiftedPosition(Position t, Position p, int n);
+// Reports OutOfSpace unless the text can grow by n.
+void RequireRoom(int n);
+// Puts text in at p, each of its CRs as a line end (CR LF); out of space as ResizeText.
+void InsertText(Position p, std::string_view text);
+// The bytes InsertText(text) adds.
+int LengthInText(std::string_view text);
 
 bool LoadLine();  // true when the cursor row must be redrawn
 void EnsureLineLoaded();
@@ -38,6 +45,7 @@ int LineImage(int endColumn, uint8_t* out);
 // Where StoreLine(endColumn) puts a block mark: its LineBuffer column when it has one,
 // else the mark's position, shifted by the line's change in length.
 Position StoredMark(int16_t lineMark, Position mark, int endColumn, int change);
+int StoredGrowth(int endColumn);  // what StoreLine(endColumn) changes the text's length by
 
 void InsertColumn(int column);
 void DeleteColumn(int column);

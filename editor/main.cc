@@ -40,6 +40,7 @@ constexpr pc::ProgramIdentity kProgram{
     "Ctrl-K Ctrl-D saves (the old version is kept as .BAK) and leaves;\n"
     "Ctrl-K Ctrl-Q leaves, asking first whether to save a changed text.\n"
     "Alt-Backspace or Ctrl-_ undoes the last change, Ctrl-^ redoes it.\n"
+    "Text pasted from the terminal goes in at the cursor as it stands.\n"
     "A file named like an option: ksedit -- --help, or ksedit ./--help.\n"
     "All keys, find options and names: man ksedit\n"};
 

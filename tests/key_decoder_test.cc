@@ -1,8 +1,10 @@
-// Terminal bytes to PC key words: characters, escape sequences, Alt keys and the Esc delay.
+// Terminal bytes to PC key words: characters, escape sequences, Alt keys and the Esc delay;
+// bracketed pastes to texts.
 #include "platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/pc/cp437.h"
 #include "platform/pc/key_names.h"
 
 namespace pc {
@@ -229,6 +231,126 @@ TEST(KeyDecoder, HeldBackBytesAreDecidedAtTheirDeadline) {
     EXPECT_FALSE(decoder.deadline()) << printable(c.bytes);
     EXPECT_EQ(decoder.feed("A", 2000), parseKeys("A")) << printable(c.bytes) << ": not held back";
   }
+}
+
+// The bytes of a paste between its brackets.
+std::string bracketed(std::string_view inside) {
+  return "\x1b[200~" + std::string(inside) + "\x1b[201~";
+}
+
+// The paste's text with its bytes shown as their glyphs, line ends as \r.
+std::string shown(std::string_view pasted) {
+  std::string text;
+  for (unsigned char c : pasted) {
+    if (c == '\r')
+      text += "\\r";
+    else if (c == '\t')
+      text += "\\t";
+    else
+      appendUtf8(text, cp437ToUnicode(c));
+  }
+  return text;
+}
+
+TEST(KeyDecoderPaste, APasteIsOneKeyWordAndItsText) {
+  struct Case {
+    std::string_view inside;
+    std::string_view text;  // as shown() writes it
+  };
+  const Case cases[] = {
+      {"plain text", "plain text"},
+      {"a\rb\nc\r\nd", "a\\rb\\rc\\rd"},  // every kind of line end is one CR
+      {"\r\r\n\n\r", "\\r\\r\\r\\r"},
+      {"    if (x)\r\n\tgo();", "    if (x)\\r\\tgo();"},  // blanks and tabs as they are
+      {"\xc3\xa9\xc2\xbd\xe2\x94\x82", "é½│"},             // UTF-8 as typed
+      {"a\xe2\x82\xac\xf0\x9f\x98\x80"
+       "b",
+       "ab"},                               // what the code page lacks
+      {"\x01\x08\x7f\x1a\x0c", ""},         // control characters
+      {std::string_view("x\0y", 3), "xy"},  // NUL
+      {"\xe2\x98\xba\xe2\x99\xaa", ""},     // glyphs the code page keeps below 20h
+      {"\xc3x\x80y", "xy"},                 // broken UTF-8
+      // Escape sequences are no keys here: the Esc goes, the rest is text.
+      {"\x1b[A\x1bOP\x1b[3~", "[AOP[3~"},
+      {"\x1b[200~\x1b[201x\x1b\x1b[20", "[200~[201x[20"},
+      {"\x1b", ""},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = "a" + bracketed(c.inside) + "b";
+    KeyDecoder decoder;
+    EXPECT_EQ(namesOf(decoder.feed(bytes, 0)), "a<Paste>b") << printable(bytes);
+    EXPECT_EQ(shown(decoder.takePaste()), c.text) << printable(bytes);
+    EXPECT_FALSE(decoder.deadline()) << printable(bytes);
+  }
+}
+
+TEST(KeyDecoderPaste, ReadsSplitAtAnyBytesGiveTheSameKeysAndText) {
+  const std::string bytes =
+      "^" + bracketed("  x = \xc3\xa9;\r\n\tgo(\x1b[A);\r") + "\x1b[B" + bracketed("\n") + "z";
+  KeyDecoder whole;
+  const std::string keys = namesOf(whole.feed(bytes, 0));
+  ASSERT_EQ(keys, "<caret><Paste><Down><Paste>z");
+  const std::string first = whole.takePaste(), second = whole.takePaste();
+  ASSERT_EQ(shown(first), "  x = é;\\r\\tgo([A);\\r");
+  ASSERT_EQ(second, "\r");
+  // Three reads, cut at every pair of byte boundaries.
+  for (std::size_t i = 0; i <= bytes.size(); ++i) {
+    for (std::size_t j = i; j <= bytes.size(); ++j) {
+      KeyDecoder decoder;
+      std::vector<KeyWord> got = decoder.feed(std::string_view(bytes).substr(0, i), 0);
+      for (KeyWord k : decoder.feed(std::string_view(bytes).substr(i, j - i), 1))
+        got.push_back(k);
+      for (KeyWord k : decoder.feed(std::string_view(bytes).substr(j), 2))
+        got.push_back(k);
+      ASSERT_EQ(namesOf(got), keys) << "cut at " << i << " and " << j;
+      ASSERT_EQ(decoder.takePaste(), first) << "cut at " << i << " and " << j;
+      ASSERT_EQ(decoder.takePaste(), second) << "cut at " << i << " and " << j;
+    }
+  }
+}
+
+TEST(KeyDecoderPaste, AnUnterminatedPasteEndsAtTheDelayWithWhatCame) {
+  struct Case {
+    std::string_view bytes;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {"\x1b[200~abc", "abc"},
+      {"\x1b[200~abc\r", "abc\\r"},
+      {"\x1b[200~abc\x1b[20", "abc"},   // part of the closing sequence goes
+      {"\x1b[200~abc\xe2\x94", "abc"},  // part of a character too
+      {"\x1b[200~", ""},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder;
+    EXPECT_TRUE(decoder.feed(c.bytes, 1000).empty()) << printable(c.bytes);
+    ASSERT_TRUE(decoder.deadline()) << printable(c.bytes);
+    EXPECT_EQ(*decoder.deadline(), 1000 + KeyDecoder::kPasteDelayMs + 1) << printable(c.bytes);
+    EXPECT_TRUE(decoder.expire(1000 + KeyDecoder::kPasteDelayMs).empty())
+        << "the Esc delays do not end a paste: " << printable(c.bytes);
+    EXPECT_EQ(namesOf(decoder.expire(1000 + KeyDecoder::kPasteDelayMs + 1)), "<Paste>")
+        << printable(c.bytes);
+    EXPECT_EQ(shown(decoder.takePaste()), c.text) << printable(c.bytes);
+    EXPECT_FALSE(decoder.deadline()) << printable(c.bytes);
+    EXPECT_EQ(decoder.feed("\x1b[A", 3000), parseKeys("<Up>"))
+        << "keys are keys again: " << printable(c.bytes);
+  }
+}
+
+TEST(KeyDecoderPaste, EachByteOfAPasteRestartsTheDelay) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.feed("\x1b[200~ab", 1000).empty());
+  EXPECT_TRUE(decoder.feed("c", 1400).empty());
+  EXPECT_TRUE(decoder.expire(1000 + KeyDecoder::kPasteDelayMs + 1).empty());
+  EXPECT_EQ(decoder.feed("d\x1b[201~", 1800), parseKeys("<Paste>"));
+  EXPECT_EQ(decoder.takePaste(), "abcd");
+}
+
+TEST(KeyDecoderPaste, APasteLongerThanAnyTextIsCutAndStaysTooLong) {
+  KeyDecoder decoder;
+  const std::string inside(KeyDecoder::kMaxPaste + 1000, 'x');
+  EXPECT_EQ(decoder.feed(bracketed(inside), 0), parseKeys("<Paste>"));
+  EXPECT_EQ(decoder.takePaste().size(), KeyDecoder::kMaxPaste);
 }
 
 }  // namespace

@@ -46,6 +46,11 @@ void HeadlessBackend::resizeDisplay(int rows, int columns) {
   pc_->video.displayChanged(rows, startupModeFor(columns, mode_ != 7 && mode_ != 0));
 }
 
+void HeadlessBackend::paste(std::string text) {
+  script_.push_back(KeyWord::extended(scan::kPaste));
+  scriptedPastes_.push_back(std::move(text));
+}
+
 void HeadlessBackend::waitForKey() {
   if (script_.empty()) {
     if (std::this_thread::get_id() != programId_)
@@ -58,8 +63,14 @@ void HeadlessBackend::waitForKey() {
     if (stopping_) throw StopProgram{};
     if (script_.empty()) return;  // the keyboard is asked again, and pauses again
   }
-  pc_->keyboard.type(script_.front());
+  KeyWord key = script_.front();
   script_.pop_front();
+  if (key == KeyWord::extended(scan::kPaste) && !scriptedPastes_.empty()) {
+    pc_->keyboard.paste(std::move(scriptedPastes_.front()));
+    scriptedPastes_.pop_front();
+  } else {
+    pc_->keyboard.type(key);
+  }
 }
 
 void HeadlessBackend::handOver() {

@@ -46,6 +46,9 @@ class HeadlessBackend final : public Backend {
   // The display takes a new size, as a terminal window does; the program notices it when it
   // next waits for a key. A display without colour stays without.
   void resizeDisplay(int rows, int columns);
+  // A paste for the program, after the keys typed so far, as the terminal's decoder hands
+  // it over: code page 437 characters and tabs, lines ended by CR.
+  void paste(std::string text);
 
   enum class State { Idle, Paused, Finished };
   // Runs the program until it ends or waits for a key the script does not hold.
@@ -74,6 +77,7 @@ class HeadlessBackend final : public Backend {
   Pc* pc_ = nullptr;
   VirtualClock clock_;
   std::deque<KeyWord> script_;
+  std::deque<std::string> scriptedPastes_;  // one for each paste key word in the script
   int bells_ = 0;
   std::vector<Pause> pauses_;
 

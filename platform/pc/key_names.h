@@ -2,7 +2,7 @@
 // "<C-PgDn>", "<Alt-X>". ^ with @, a letter (either case) or [\]^_ is that control code,
 // ^? is 7Fh; <Name> is a key from the name table; every other character stands for itself
 // (UTF-8 is taken back to code page 437). < and ^ themselves are <lt> and <caret>;
-// <scan-HH> is any other extended key.
+// <scan-HH> is any other extended key. <Paste> is the key word that announces a paste.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -144,6 +144,7 @@ inline constexpr std::array kKeyNames = {
     NamedKey{"Alt-0", detail::ext(0x81)},
     NamedKey{"Alt--", detail::ext(0x82)},
     NamedKey{"Alt-=", detail::ext(0x83)},
+    NamedKey{"Paste", detail::ext(scan::kPaste)},
 };
 
 // "Up", "C-PgDn", "Alt-X", "scan-48"

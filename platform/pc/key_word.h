@@ -28,6 +28,9 @@ constexpr uint8_t kCtrlLeft = 0x73, kCtrlRight = 0x74, kCtrlEnd = 0x75, kCtrlPgD
                   kCtrlHome = 0x77, kCtrlPgUp = 0x84, kCtrlUp = 0x8D, kCtrlDown = 0x91,
                   kCtrlIns = 0x92, kCtrlDel = 0x93;
 constexpr uint8_t kCtrlAt = 0x03;  // Ctrl-@ (Ctrl-2) gives 00h and this scan code
+// No key has it: the key word announces a paste, whose text waits in the keyboard's
+// paste buffer.
+constexpr uint8_t kPaste = 0xFE;
 }  // namespace scan
 
 }  // namespace pc

@@ -20,7 +20,17 @@ KeyWord KeyboardBios::read() {
   wait();
   KeyWord key = buffer_.front();
   buffer_.pop_front();
+  pasted_.clear();
+  if (key == KeyWord::extended(scan::kPaste) && !pastes_.empty()) {
+    pasted_ = std::move(pastes_.front());
+    pastes_.pop_front();
+  }
   return key;
+}
+
+void KeyboardBios::paste(std::string text) {
+  pastes_.push_back(std::move(text));
+  buffer_.push_back(KeyWord::extended(scan::kPaste));
 }
 
 std::optional<KeyWord> KeyboardBios::status() {

@@ -1,9 +1,12 @@
-// The BIOS keyboard service: a buffer of key words that the backend fills.
+// The BIOS keyboard service: a buffer of key words that the backend fills, and beside it
+// the texts of pastes, each announced by a key word of its own in the buffer.
 #pragma once
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/pc/key_word.h"
 
@@ -23,13 +26,19 @@ class KeyboardBios {
   uint8_t shiftFlags() const { return 0; }
 
   void type(KeyWord key) { buffer_.push_back(key); }  // the backend's side
+  // A pasted text: code page 437 characters and tabs, lines ended by CR alone.
+  void paste(std::string text);
+  // The text of the paste whose key word read() took last; empty after any other key.
+  std::string_view pasted() const { return pasted_; }
   // Run each time the machine is about to wait for a key: work the user started is over.
   void onIdle(std::function<void()> idle) { idle_ = std::move(idle); }
   bool empty() const { return buffer_.empty(); }
 
  private:
   Backend& backend_;
-  std::deque<KeyWord> buffer_;  // unbounded: keys typed ahead are never lost
+  std::deque<KeyWord> buffer_;      // unbounded: keys typed ahead are never lost
+  std::deque<std::string> pastes_;  // one for each paste key word still in the buffer
+  std::string pasted_;
   std::function<void()> idle_;
 };
 

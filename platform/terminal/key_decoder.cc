@@ -9,12 +9,15 @@ namespace pc {
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
+constexpr std::string_view kPasteBegin = "\x1b[200~", kPasteEnd = "\x1b[201~";
 
 // What one decoding step makes of the front of the bytes: how many it uses up (0 when
-// more are needed) and the key they give, if any.
+// more are needed), the key they give, if any, and whether they open or close a paste.
 struct Step {
+  enum Bracket : uint8_t { None, Opens, Closes };
   std::size_t consumed = 0;
   std::optional<KeyWord> key;
+  Bracket bracket = None;
 };
 
 constexpr Step needMore() {
@@ -236,6 +239,7 @@ Step controlSequence(std::string_view bytes, Interpret interpret) {
 // Esc and what follows it.
 Step escape(std::string_view bytes) {
   if (bytes.size() < 2) return needMore();
+  if (bytes.starts_with(kPasteBegin)) return {kPasteBegin.size(), std::nullopt, Step::Opens};
   auto next = uint8_t(bytes[1]);
   if (next == '[') {
     if (bytes.size() < 3) return needMore();
@@ -277,6 +281,26 @@ Step utf8(std::string_view bytes) {
   return give(length, KeyWord::ascii(*byte));
 }
 
+// Inside a paste nothing is a key: the closing sequence ends it, characters and line
+// ends are text, and any other byte goes, so an Esc's sequence arrives as plain text.
+Step pasteFront(std::string_view bytes) {
+  auto b = uint8_t(bytes[0]);
+  if (b == kEsc) {
+    if (bytes.starts_with(kPasteEnd)) return {kPasteEnd.size(), std::nullopt, Step::Closes};
+    if (kPasteEnd.starts_with(bytes)) return needMore();
+    return drop(1);
+  }
+  if (b >= 0x80) {
+    Step step = utf8(bytes);
+    // A glyph the code page keeps below 20h would be a control character in the text.
+    if (!step.key || step.key->character < 0x20) return drop(step.consumed);
+    return give(step.consumed, *step.key);
+  }
+  if ((b >= 0x20 && b < 0x7F) || b == '\t' || b == '\r' || b == '\n')
+    return give(1, KeyWord::ascii(b));
+  return drop(1);
+}
+
 Step decodeFront(std::string_view bytes) {
   auto b = uint8_t(bytes[0]);
   if (b == kEsc) return escape(bytes);
@@ -295,18 +319,59 @@ std::vector<KeyWord> KeyDecoder::feed(std::string_view bytes, uint64_t nowMs) {
   lastByteMs_ = nowMs;
   std::size_t used = 0;
   while (used < pending_.size()) {
-    Step step = decodeFront(std::string_view(pending_).substr(used));
+    auto rest = std::string_view(pending_).substr(used);
+    Step step = pasting_ ? pasteFront(rest) : decodeFront(rest);
     if (step.consumed == 0) break;
-    if (step.key) keys.push_back(*step.key);
     used += step.consumed;
+    if (step.bracket == Step::Opens) {
+      pasting_ = true;
+    } else if (step.bracket == Step::Closes) {
+      keys.push_back(endPaste());
+    } else if (step.key) {
+      if (pasting_)
+        addToPaste(step.key->character);
+      else
+        keys.push_back(*step.key);
+    }
   }
   pending_.erase(0, used);
   return keys;
 }
 
+void KeyDecoder::addToPaste(uint8_t c) {
+  bool lf = c == '\n';
+  if (lf && afterCr_) {
+    afterCr_ = false;
+    return;
+  }
+  afterCr_ = c == '\r';
+  if (pasted_.size() < kMaxPaste) pasted_ += char(lf ? '\r' : c);
+}
+
+KeyWord KeyDecoder::endPaste() {
+  pasting_ = afterCr_ = false;
+  pastes_.push_back(std::move(pasted_));
+  pasted_.clear();
+  return KeyWord::extended(scan::kPaste);
+}
+
+std::string KeyDecoder::takePaste() {
+  if (pastes_.empty()) return {};
+  std::string text = std::move(pastes_.front());
+  pastes_.pop_front();
+  return text;
+}
+
 std::vector<KeyWord> KeyDecoder::expire(uint64_t nowMs) {
   std::vector<KeyWord> keys;
-  if (pending_.empty() || nowMs < *deadline()) return keys;
+  auto due = deadline();
+  if (!due || nowMs < *due) return keys;
+  if (pasting_) {
+    // What is held back, part of a character or of the closing sequence, goes.
+    pending_.clear();
+    keys.push_back(endPaste());
+    return keys;
+  }
   if (pending_ == "\x1b") keys.push_back(KeyWord::ascii(kEsc));
   if (pending_ == "\x1bO") keys.push_back(*namedKey("Alt-O"));
   pending_.clear();
@@ -314,6 +379,7 @@ std::vector<KeyWord> KeyDecoder::expire(uint64_t nowMs) {
 }
 
 std::optional<uint64_t> KeyDecoder::deadline() const {
+  if (pasting_) return lastByteMs_ + kPasteDelayMs + 1;
   if (pending_.empty()) return std::nullopt;
   uint64_t delay = pending_ == "\x1b" ? kAltDelayMs : kSequenceDelayMs;
   return lastByteMs_ + delay + 1;

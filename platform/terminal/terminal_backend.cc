@@ -158,8 +158,12 @@ class TerminalBackend final : public Backend {
   }
 
   void type(const std::vector<KeyWord>& keys) {
-    for (KeyWord key : keys)
-      pc_->keyboard.type(key);
+    for (KeyWord key : keys) {
+      if (key == KeyWord::extended(scan::kPaste))
+        pc_->keyboard.paste(decoder_.takePaste());
+      else
+        pc_->keyboard.type(key);
+    }
   }
 
   RealClock clock_;

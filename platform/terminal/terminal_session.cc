@@ -135,6 +135,9 @@ TerminalSession::TerminalSession(bool colour, std::function<std::string()> lefto
   def_prog_mode();
   alternateScreen_ = hasAlternateScreen();
 
+  ssize_t written = write(STDOUT_FILENO, kBracketedPasteOn.data(), kBracketedPasteOn.size());
+  (void)written;
+
   std::string reset = resetSequence();
   rescue.resetLength = std::min(reset.size(), sizeof rescue.reset);
   reset.copy(rescue.reset, rescue.resetLength);
@@ -159,7 +162,7 @@ void TerminalSession::end() {
     text = leftover_();
   } catch (...) {
   }
-  std::string_view drawn = ScreenWriter::leave();
+  std::string drawn = std::string(ScreenWriter::leave()) + std::string(kBracketedPasteOff);
   ssize_t written = write(STDOUT_FILENO, drawn.data(), drawn.size());
   (void)written;
   endwin();

@@ -1,5 +1,5 @@
-// The user's terminal taken over for the PC: curses, raw keys, the alternate screen, and
-// the terminal given back on every way the program can end.
+// The user's terminal taken over for the PC: curses, raw keys, bracketed paste, the
+// alternate screen, and the terminal given back on every way the program can end.
 #pragma once
 #include <functional>
 #include <memory>
@@ -21,9 +21,9 @@ class TerminalSession {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // Undoes the drawing's scroll region, rendition and hidden cursor, leaves the
-  // alternate screen, prints the leftover text there, and puts back the tty
-  // modes and signal handlers. Also run when an exception or exit() ends the program.
+  // Undoes the drawing's scroll region, rendition and hidden cursor, turns bracketed
+  // paste off, leaves the alternate screen, prints the leftover text there, and puts
+  // back the tty modes and signal handlers. Also run when an exception or exit() ends the program.
   void end();
 
   // Readable once the terminal has changed size.

@@ -52,7 +52,7 @@ bool hasBackColourErase() {
 }
 
 std::string resetSequence() {
-  std::string out = "\x18\x1b[r";
+  std::string out = "\x18\x1b[r" + std::string(kBracketedPasteOff);
   sink = &out;
   for (const char* name : {"sgr0", "op", "cnorm", "rmcup"})
     if (const char* value = capability(name)) tputs(value, 1, appendToSink);

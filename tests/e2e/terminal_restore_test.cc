@@ -1,6 +1,6 @@
 // KSEDIT gives the terminal back however it ends: after ^K^D, after ^K^Q, and when
-// a signal ends it, the line modes are as before, the cursor shows and the
-// normal screen is back.
+// a signal ends it, the line modes are as before, the cursor shows, pastes are no
+// longer bracketed and the normal screen is back.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -25,12 +25,13 @@ struct WayOut {
 };
 
 // The tty modes before and after, and the editor's own pid, land in files of the
-// directory; an inner shell writes its pid and becomes the editor.
+// directory; an inner shell writes its pid and becomes the editor. Afterwards cat shows
+// what a paste sends.
 TmuxSession::Options editorBetweenTwoSttys(const pc::TempDir& dir) {
   TmuxSession::Options options;
   options.command = "stty -a > before; sh -c 'echo $$ > pid; exec \"$0\" t.txt' " +
                     TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") +
-                    "; echo EXIT=$?; stty -a > after; echo STTY-DONE; sleep 30";
+                    "; echo EXIT=$?; stty -a > after; echo STTY-DONE; cat -v; sleep 30";
   options.cwd = dir.path().string();
   return options;
 }
@@ -89,6 +90,11 @@ TEST(TerminalRestore, EveryWayOutLeavesCookedModeEchoTheCursorAndTheNormalScreen
     EXPECT_EQ(tmux.display("#{cursor_flag}"), "1") << "the cursor shows";
     EXPECT_EQ(tmux.display("#{keypad_cursor_flag}"), "0")
         << "the cursor keys send their normal sequences";
+    dir.write("clipboard", "PASTED\n");
+    tmux.pasteFile((dir / "clipboard").string());
+    ASSERT_TRUE(tmux.waitFor("PASTED")) << tmux.dump();
+    EXPECT_EQ(tmux.dump().find("200~"), std::string::npos) << "pastes come unbracketed\n"
+                                                           << tmux.dump();
   }
 }
 

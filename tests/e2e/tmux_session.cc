@@ -182,6 +182,11 @@ void TmuxSession::resize(int columns, int rows) {
   columns_ = columns;
 }
 
+void TmuxSession::pasteFile(const std::string& path) {
+  tmux({"load-buffer", "-b", "e2e-paste", path});
+  tmux({"paste-buffer", "-p", "-d", "-b", "e2e-paste"});
+}
+
 std::vector<std::string> TmuxSession::screen() {
   return splitLines(tmux({"capture-pane", "-p"}));
 }

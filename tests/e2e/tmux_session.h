@@ -42,6 +42,9 @@ class TmuxSession {
   void sendLiteral(std::string_view text);
   // Presses keys by tmux name: "Enter", "Escape", "C-k", "Up", "F7", "M-x".
   void sendKeys(std::initializer_list<std::string_view> names);
+  // Pastes a file's contents as a user does from tmux's clipboard: its line ends sent as
+  // CR, and the whole bracketed when the program has asked for bracketed pastes.
+  void pasteFile(const std::string& path);
 
   // Gives the terminal a new size, as a user dragging its window's edge does.
   void resize(int columns, int rows);
