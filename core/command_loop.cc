@@ -73,6 +73,7 @@ void onePass() {
     BeginCommand(StepKind::Typing);
     InsertChar(command.value);
   } else if (command.kind == Command::Paste) {
+    BeginCommand(StepKind::Command);  // the whole paste is one step to undo
     PasteText(PastedText());
   } else if (command.kind == Command::Slot) {
     w.EarlierPosition = w.PreviousPosition;

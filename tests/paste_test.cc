@@ -69,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "XY", "^K^Y", "abXY"},
         PasteCase{"ABlockEndAtTheCursorGoesBehind", "abcdef", "^K^B<Right><Right>^K^K", "XY",
                   "^K^Y", "cdef"},
+        // One step to undo, apart from the typing before and after it.
+        PasteCase{"UndoneInOneStep", "abc", "xy", "1\r2\r3", "z^_^_", "xyabc"},
+        PasteCase{"UndoneAndRedone", "abc", "", "1\r2", "^_^^", "1\r\n2abc"},
         PasteCase{"AMarkerBehindMoves", "abc\r\ndef", "<Down>^K0^Q^R", "12\r34", "^Q0Q",
                   "12\r\n34abc\r\nQdef"}));
 
