@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace pc {
 namespace {
@@ -44,9 +45,19 @@ char32_t cp437ToUnicode(uint8_t byte) {
 
 std::optional<uint8_t> unicodeToCp437(char32_t character) {
   if (character < 0x80) return uint8_t(character);
-  auto it = std::find(kHigh.begin(), kHigh.end(), character);
-  if (it == kHigh.end()) return std::nullopt;
-  return uint8_t(0x80 + (it - kHigh.begin()));
+  // The high half by character, for a search instead of a walk: a full UTF-8 text
+  // decodes 64 K of them.
+  static const auto byCharacter = [] {
+    std::array<std::pair<char16_t, uint8_t>, 128> table{};
+    for (std::size_t i = 0; i < kHigh.size(); ++i)
+      table[i] = {kHigh[i], uint8_t(0x80 + i)};
+    std::sort(table.begin(), table.end());
+    return table;
+  }();
+  auto it = std::lower_bound(byCharacter.begin(), byCharacter.end(),
+                             std::pair<char16_t, uint8_t>{char16_t(character), 0});
+  if (character > 0xFFFF || it == byCharacter.end() || it->first != character) return std::nullopt;
+  return it->second;
 }
 
 void appendUtf8(std::string& out, char32_t c) {
