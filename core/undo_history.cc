@@ -226,8 +226,9 @@ void makeRoom(uint32_t need, int keepUndo, int keepRedo) {
 Difference seal(const TextView& view) {
   History& h = history;
   Difference d = compare(view);
-  if (d.none() || !h.changed) return d;
+  bool changed = h.changed;
   h.changed = false;
+  if (d.none() || !changed) return d;
   Step s{};
   s.at = Position(wa().textStart() + d.prefix);
   s.oldLength = uint16_t(d.oldLength);
@@ -297,6 +298,24 @@ void restore(const Marks& m) {
   h.typing = false;
 }
 
+// Swaps the copy's middle of m bytes at `at` with the k bytes at store + r, the store having
+// room above them for m - k more: the copy then holds the k bytes, the store at r the m.
+void swapMiddles(Position at, uint32_t m, uint32_t r, uint32_t k) {
+  History& h = history;
+  uint8_t* c = h.copy + at;
+  uint8_t* s = h.store + r;
+  std::swap_ranges(c, c + std::min(m, k), s);
+  uint32_t tail = h.copyEnd - at - m;
+  if (m < k) {
+    std::memmove(c + k, c + m, tail);
+    std::memcpy(c + m, s + m, k - m);
+  } else if (m > k) {
+    std::memcpy(s + k, c + k, m - k);
+    std::memmove(c + k, c + m, tail);
+  }
+  h.copyEnd = Position(h.copyEnd + k - m);
+}
+
 // Exchanges the middle a step keeps with the middle in the copy, Undo handing the copy the
 // old middle and Redo the new one, and makes the text the copy. Without room in the text
 // for the result it changes nothing.
@@ -304,32 +323,32 @@ void exchange(bool undo) {
   History& h = history;
   WorkArea& w = wa();
   const Step& next = undo ? h.steps[h.undoCount - 1] : nextRedo();
-  int inCopy = undo ? next.newLength : next.oldLength;
-  int kept = undo ? next.oldLength : next.newLength;
-  int result = h.copyEnd + kept - inCopy;
-  if (!TextHasRoom(result - w.textEnd())) ReportTextFailure(TextFailure::OutOfSpace);
-  makeRoom(uint32_t(inCopy), undo ? 1 : 0, undo ? 0 : 1);
+  uint32_t inCopy = undo ? next.newLength : next.oldLength;
+  uint32_t kept = undo ? next.oldLength : next.newLength;
+  if (!TextHasRoom(int(h.copyEnd + kept - inCopy) - w.textEnd()))
+    ReportTextFailure(TextFailure::OutOfSpace);
+  makeRoom(inCopy > kept ? inCopy - kept : 0, undo ? 1 : 0, undo ? 0 : 1);
   Step s = undo ? h.steps[h.undoCount - 1] : nextRedo();
-  const uint8_t* give = h.store + s.stored;
-  // The middle leaving the copy goes into the room just made, clear of the step's own.
+  // The step's bytes lie at the gap's lower side, so the middle they swap with can grow
+  // into it; an undo step's are there already.
+  uint32_t r = undo ? s.stored : h.undoTop;
+  if (!undo) std::memmove(h.store + r, h.store + s.stored, kept);
+  swapMiddles(s.at, inCopy, r, kept);
   if (undo) {
     --h.undoCount;
-    h.undoTop -= uint32_t(kept);
-    h.redoBottom -= uint32_t(inCopy);
+    h.undoTop = r;
+    h.redoBottom -= inCopy;
+    std::memmove(h.store + h.redoBottom, h.store + r, inCopy);
     s.stored = h.redoBottom;
     ++h.redoCount;
     nextRedo() = s;
   } else {
     --h.redoCount;
-    h.redoBottom += uint32_t(kept);
-    s.stored = h.undoTop;
-    h.undoTop += uint32_t(inCopy);
+    h.redoBottom = s.stored + kept;
+    s.stored = r;
+    h.undoTop = r + inCopy;
     h.steps[h.undoCount++] = s;
   }
-  std::memcpy(h.store + s.stored, h.copy + s.at, size_t(inCopy));
-  std::memmove(h.copy + s.at + kept, h.copy + s.at + inCopy, size_t(h.copyEnd - s.at - inCopy));
-  std::memcpy(h.copy + s.at, give, size_t(kept));
-  h.copyEnd = Position(result);
   takeCopy();
   restore(undo ? s.before : s.after);
 }

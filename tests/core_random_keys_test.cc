@@ -14,9 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/undo_history.h"
 #include "core/work_area.h"
 #include "platform/pc/key_names.h"
 #include "tests/core_host.h"
+#include "tests/editing_support.h"
 
 namespace core {
 namespace {
@@ -179,9 +181,9 @@ const std::vector<std::string> kMarking = {"<F7>", "<F8>", "^K^B", "^Kk", "^K^T"
 const std::vector<std::string> kModes = {"<Ins>", "^V", "^Q^I", "^O^T"};
 const std::vector<std::string> kStray = {"<Esc>", "^U",   "^Kx", "^Q^Z",
                                          "^O^]",  "<F1>", "^]",  "^Q<Esc>"};
-const std::vector<std::string> kEditing = {"<Enter>", "^I",   "<BS>", "<Del>", "^G",
-                                           "^?",      "^N",   "^Y",   "^Q^Y",  "^T",
-                                           "^Q^L",    "^K^C", "^K^V", "^K^Y"};
+const std::vector<std::string> kEditing = {"<Enter>", "^I",   "<BS>", "<Del>", "^G",      "^?",
+                                           "^N",      "^Y",   "^Q^Y", "^T",    "^Q^L",    "^K^C",
+                                           "^K^V",    "^K^Y", "^_",   "^^",    "<Alt-BS>"};
 
 std::string findCommand(Dice& dice, const Script& s, bool replace) {
   // The Esc first ends a message that would take the command's keys for its own.
@@ -318,7 +320,10 @@ struct TypeAhead {
   static inline Dice* dice = nullptr;
   static inline int percent = 0;
   static inline std::size_t pausesSeen = 0;
+  static inline bool lineBroken = false;  // a line too long got a CR LF as it loaded
   static void poll(void*, uint16_t, uint16_t) {
+    for (int row : {0, int(wa().Control.WindowTop)})
+      if (host->row(row).find("Line too long") != std::string::npos) lineBroken = true;
     auto& keyboard = host->machine().pc().keyboard;
     if (keyboard.status()) return;
     std::size_t pauses = host->backend().pauses().size();
@@ -335,6 +340,59 @@ struct TypeAhead {
     if (newPause || (host->backend().keysLeft() && dice->chance(percent))) keyboard.wait();
   }
 };
+
+// Both texts as stores leave them, line by line: what only loading and storing did to a
+// line is no difference.
+bool sameButForStores(const std::string& a, const std::string& b) {
+  std::vector<std::string> x = linesOf(a + "\r\n"), y = linesOf(b + "\r\n");
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (storedLine(storedLine(x[i])) != storedLine(storedLine(y[i]))) return false;
+  return true;
+}
+
+// After a script whose steps all stayed in the history: Undo pressed until nothing is left
+// gives back the loaded text, and Redo as often the final one. A line too long broken as
+// it loads is no step, so a run that broke one has no such start to go back to.
+std::optional<std::string> undoRedoFault(CoreHost& host, const Script& s) {
+  const std::string final = host.text();
+  host.control.ModeFlags |= kResumeEdit;
+  // Going on seals the last step, which leaving left open.
+  if (host.edit("<Esc>") != State::Paused) return "CoreEdit returned at once";
+  if (DroppedSteps() > 0 || TypeAhead::lineBroken) return std::nullopt;
+  int steps = UndoSteps(), redoable = RedoSteps();  // a script may end on an Undo
+  auto stopped = [&] {
+    for (const std::string& row : host.machine().screenText())
+      if (row.find("Line too long") != std::string::npos ||
+          row.find("ERROR: Out of space") != std::string::npos)
+        return true;
+    return false;
+  };
+  auto text = [] {
+    std::string t = CoreHost::coreText();
+    return t.substr(0, t.size() - 1);  // without the line end the core adds
+  };
+  if (host.type(editor::repeated("^_", steps)) != State::Paused)
+    return "CoreEdit returned during Undo";
+  if (stopped() || TypeAhead::lineBroken) return std::nullopt;
+  if (auto fault = pausedFault()) return *fault + " after Undo to the start";
+  if (UndoSteps() != 0) return std::to_string(UndoSteps()) + " steps left after Undo";
+  // Lines stored unchanged (the cursor's line among them) lose NULs and trailing blanks.
+  if (std::string undone = text(); !sameButForStores(undone, s.text)) {
+    std::size_t at = 0;
+    while (at < undone.size() && at < s.text.size() && undone[at] == s.text[at])
+      ++at;
+    return "Undo to the start differs from the loaded text at byte " + std::to_string(at) + ":" +
+           hex(undone.substr(at, 12)) + " for" + hex(s.text.substr(at, 12));
+  }
+  if (host.type(editor::repeated("^^", steps)) != State::Paused) return "CoreEdit returned";
+  if (stopped() || TypeAhead::lineBroken) return std::nullopt;
+  if (auto fault = pausedFault()) return *fault + " after Redo to the end";
+  if (RedoSteps() != redoable) return std::to_string(RedoSteps()) + " steps left after Redo";
+  if (!sameButForStores(text(), final))
+    return "Redo to the end gave" + hex(text()) + "\nfor the final" + hex(final);
+  return std::nullopt;
+}
 
 // How a script ended: the first fault found, with what it saw, or none; and whether the
 // core was left stuck on "ERROR: Out of space", which skips the checks of the end.
@@ -358,6 +416,7 @@ Outcome runScript(const Script& s) {
   TypeAhead::dice = &dice;
   TypeAhead::percent = s.typeAheadPercent;
   TypeAhead::pausesSeen = 0;
+  TypeAhead::lineBroken = false;
   host.control.PollProc = &TypeAhead::poll;
   host.control.ModeFlags = s.modes;
   host.control.CursorOffset = s.cursor;
@@ -423,6 +482,7 @@ Outcome runScript(const Script& s) {
                " changed by keys that edit nothing:" + hex(before[i]) + " became" + hex(after[i]);
     if (c.ChangeFlags & kTextChanged) return "text-changed bit set by keys that edit nothing";
   }
+  if (auto fault = undoRedoFault(host, s)) return *fault;
   return std::nullopt;
 }
 

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/work_area.h"
 #include "tests/block_notation.h"
 #include "tests/core_host.h"
 #include "tests/editing_support.h"
+#include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 
 namespace core {
@@ -94,6 +97,112 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"RestoreLineIsAStep", "ab|c", "XY^Q^L", "abc|", "abXY|c", "ab|c"},
         UndoCase{"MarkerComesBack", "a|bc@d", "X<Del><Right>Y", "aXcY@|d", "aXc@|d", "a|bc@d"}),
     [](const testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
+
+// A pause of more than a second between two keys of a typing run starts a new step.
+TEST(UndoSteps, APauseOfMoreThanASecondStartsAStep) {
+  struct Case {
+    uint32_t pauseMs;
+    std::string afterUndo;
+  };
+  for (const Case& c : {Case{1000, ""}, Case{1001, "ab"}}) {
+    CoreHost core;
+    ASSERT_EQ(core.edit("ab"), State::Paused);
+    core.backend().clock().sleep(c.pauseMs);
+    ASSERT_EQ(core.type("cd^_^K^D"), State::Finished);
+    EXPECT_EQ(core.text(), c.afterUndo) << c.pauseMs << " ms";
+  }
+}
+
+TEST(UndoSteps, ANewChangeEndsWhatCouldBeRedone) {
+  UndoHost host(parseMarked("ab|"));
+  EXPECT_EQ(host.after("X^_Y^^"), parseMarked("abY|"));
+  EXPECT_EQ(RedoSteps(), 0);
+  EXPECT_EQ(host.after("^_^_"), parseMarked("ab|")) << "the X is gone for good";
+}
+
+// Undo brings the cursor's line back into view and shows it restored.
+TEST(UndoSteps, UndoShowsTheRestoredLineWhereTheCursorIs) {
+  CoreHost core(editor::numberedLines(100));
+  ASSERT_EQ(core.edit("<Down>^Y^Q^C"), State::Paused);
+  ASSERT_NE(core.trimmed(1), "L1");
+  ASSERT_EQ(core.type("^_"), State::Paused);
+  EXPECT_EQ(core.trimmed(1), "L2");
+  EXPECT_EQ(core.trimmed(2), "L3");
+  EXPECT_EQ(editor::shownPosition(core.row(0)), (editor::ShownPosition{2, 1}));
+}
+
+// Undo back to the text as last saved makes it unchanged, so ^K^Q leaves at once.
+TEST(UndoSavedState, LeavingAsksOnlyAwayFromTheSavedText) {
+  struct Case {
+    std::string keys;
+    bool asks;
+    std::string file;  // after ^K^Q, answering N when asked
+  };
+  for (const Case& c : {
+           Case{"x^_", false, "abc\r\n"},
+           Case{"x^_^^", true, "abc\r\n"},
+           Case{"x^K^Sy^_", false, "xabc\r\n\x1A"},
+           Case{"x^K^S^_", true, "xabc\r\n\x1A"},
+           Case{"x^K^S^_^^", false, "xabc\r\n\x1A"},
+       }) {
+    editor::EditorSession s;
+    s.dir().write("t.txt", "abc\r\n");
+    State state = s.start("t.txt", c.keys + "^K^Q");
+    EXPECT_EQ(state, c.asks ? State::Paused : State::Finished) << c.keys;
+    if (state == State::Paused) {
+      EXPECT_EQ(s.trimmed(24), "File modified. Save it? (Y/N)") << c.keys;
+      ASSERT_EQ(s.type("n"), State::Finished);
+    }
+    EXPECT_EQ(s.dir().read("t.txt"), c.file) << c.keys;
+  }
+}
+
+// At most 1,000 steps are kept; the oldest go first.
+TEST(UndoBounds, TheOldestOfMoreThanAThousandStepsGo) {
+  CoreHost core(editor::numberedLines(1010));
+  ASSERT_EQ(core.edit(repeated("^Y", 1005)), State::Paused);
+  ASSERT_EQ(core.type("^K^H"), State::Paused);  // seals the last deletion
+  EXPECT_EQ(UndoSteps(), kHistorySteps);
+  EXPECT_EQ(DroppedSteps(), 5);
+  ASSERT_EQ(core.type(repeated("^_", 1001) + "^K^D"), State::Finished);
+  std::string expected = editor::numberedLines(1010);
+  EXPECT_EQ(core.text(), expected.substr(expected.find("L6")));
+}
+
+// Large steps fill the bytes the history keeps; the oldest go, and what is left undoes and
+// redoes whole. A replacement at both ends of the text keeps all of it as its middle.
+TEST(UndoBounds, LargeStepsStayWithinTheBytesKept) {
+  std::string lines;
+  while (lines.size() < 40000)
+    lines += std::string(78, 'y') + "\r\n";
+  const std::string a = "a" + lines + "a", b = "b" + lines + "b";
+  CoreHost core(a);
+  const std::string toB = "^Q^Aa<Enter>b<Enter>gn<Enter>", toA = "^Q^Ab<Enter>a<Enter>gn<Enter>";
+  ASSERT_EQ(core.edit(repeated(toB + toA, 4) + "^K^H"), State::Paused);
+  EXPECT_LE(HistoryBytes(), kHistoryBytes);
+  EXPECT_GT(DroppedSteps(), 0);
+  int kept = UndoSteps();
+  ASSERT_EQ(core.type(repeated("^_", kept + 1) + "^K^S"), State::Finished);
+  EXPECT_TRUE(core.text() == (kept % 2 ? b : a)) << kept << " steps kept";
+  core.control.ModeFlags |= kResumeEdit;
+  ASSERT_EQ(core.edit(repeated("^^", kept + 1) + "^K^S"), State::Finished);
+  EXPECT_TRUE(core.text() == a);
+}
+
+// A line typed past the text's room cannot be stored; ^Q^L takes it back, and undoing
+// that would need the room again.
+TEST(UndoOutOfSpace, UndoWithoutRoomChangesNothing) {
+  constexpr uint16_t kArea = 0x4000;
+  std::string text = "ab\r\n" + std::string(kArea - 1 - kTextOffset - 1 - 3 - 4, 'y');
+  CoreHost core(text, 3, kArea);
+  ASSERT_EQ(core.edit("<End>cdefg^Q^L^_"), State::Paused);
+  EXPECT_EQ(core.row(0).substr(0, 32), "ERROR: Out of space. Press <ESC>");
+  ASSERT_EQ(core.type("<Esc>"), State::Paused);
+  EXPECT_EQ(core.trimmed(1), "ab");
+  EXPECT_EQ(UndoSteps(), 2);
+  ASSERT_EQ(core.type("^K^D"), State::Finished);
+  EXPECT_EQ(core.text(), text);
+}
 
 }  // namespace
 }  // namespace core
