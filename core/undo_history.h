@@ -8,7 +8,7 @@
 namespace core {
 
 constexpr int kHistorySteps = 1000;
-constexpr uint32_t kHistoryBytes = 256 * 1024;  // the text bytes the steps keep, at most
+constexpr uint32_t kHistoryBytes = 128 * 1024;  // the text bytes the steps keep, at most
 constexpr uint32_t kTypingPauseMs = 1000;       // a longer pause between keys starts a step
 
 // How a command joins the running step: typed characters and deletions on one line go on
