@@ -17,7 +17,7 @@ std::string MountForArgument(pc::Dos& dos, std::string_view argument) {
     if (!base.empty() && fs::is_directory(directory, error)) {
       dos.mountC(directory);
       dos.preferSpelling(base);
-      return base;
+      return dos.aliasFor(base);
     }
   }
   dos.mountC(workingDirectory);

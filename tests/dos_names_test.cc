@@ -101,5 +101,33 @@ TEST_F(DosNamesTest, TheRootIsKeptWithoutTrailingSeparator) {
   EXPECT_EQ(*names.hostPath("C:\\SUB\\.."), dir.path());
 }
 
+TEST_F(DosNamesTest, AHostNameDosCannotHoldGetsAnAliasThatStandsForItExactly) {
+  struct Case {
+    const char* host;
+    const char* alias;
+    const char* backup;  // what the alias's .BAK stands for
+  };
+  dir.write("LONGFI~1.TXT", "");  // an entry of that name is never hidden
+  for (auto c :
+       {Case{"my notes.txt", "MYNOTE~1.TXT", "my notes.bak"},
+        Case{"a+b.txt", "AB~1.TXT", "a+b.bak"},
+        Case{"archive.tar.gz", "ARCHIV~1.GZ", "archive.tar.bak"},
+        Case{"longfilename.txt", "LONGFI~2.TXT", "longfilename.bak"},
+        Case{"notes.text", "NOTES~1.TEX", "notes.bak"}, Case{"x=y[1];z", "XY1Z~1", "x=y[1];z.bak"},
+        Case{".profile", "PROFIL~1", ".profile.bak"}, Case{"notes.txt", "notes.txt", nullptr},
+        Case{"Mixed.Txt", "Mixed.Txt", nullptr}}) {
+    SCOPED_TRACE(c.host);
+    std::string alias = names.aliasFor(c.host);
+    EXPECT_EQ(alias, c.alias);
+    EXPECT_EQ(names.aliasFor(c.host), alias) << "the same alias each time";
+    EXPECT_EQ(mapped("C:\\" + alias), c.host);
+    EXPECT_EQ(mapped(dosUpper(alias)), c.host);
+    if (!c.backup) continue;
+    std::string stem = alias.substr(0, alias.find('.'));
+    EXPECT_EQ(mapped("C:\\" + stem + ".BAK"), c.backup);
+  }
+  EXPECT_EQ(names.aliasFor("my notes.doc"), "MYNOTE~2.DOC") << "the backups must differ too";
+}
+
 }  // namespace
 }  // namespace pc

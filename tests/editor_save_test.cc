@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/host_argument.h"
 #include "platform/pc/host_files.h"
 #include "tests/editor_session.h"
 #include "tests/small_filesystem.h"
@@ -215,6 +216,30 @@ TEST(SaveFull, AFullTextSavesWithTheCursorsLineAsShownAndStaysAsItWas) {
   EXPECT_EQ(s.trimmed(2).substr(0, 4), "xybb") << "the line is still being edited";
   ASSERT_EQ(s.type("^H^H<Del>^KD"), State::Finished) << "room again once it shrinks";
   EXPECT_EQ(s.dir().read("full.txt"), text.substr(0, 242) + text.substr(243) + "\x1A");
+}
+
+TEST(CommandLineName, AHostNameDosCannotHoldIsEditedAndSavedUnderItsOwnName) {
+  struct Case {
+    const char* file;
+    const char* alias;
+    const char* backup;
+    const char* cut;  // the file a name cut like a typed one would have hit
+  };
+  for (auto c : {Case{"my notes.txt", "C:MYNOTE~1.TXT", "my notes.bak", "my"},
+                 Case{"a+b.txt", "C:AB~1.TXT", "a+b.bak", "a"}}) {
+    SCOPED_TRACE(c.file);
+    EditorSession s;
+    s.dir().write(c.file, kOld);
+    s.dir().write(c.cut, "another file");
+    std::string name = MountForArgument(s.pc().dos, (s.dir() / c.file).string());
+    ASSERT_EQ(s.start(name, "x"), State::Paused);
+    EXPECT_NE(s.trimmed(0).find(c.alias), std::string::npos) << s.trimmed(0);
+    EXPECT_EQ(s.trimmed(1), "xold text");
+    ASSERT_EQ(s.type("^KD"), State::Finished);
+    EXPECT_EQ(s.dir().read(c.file), kNew);
+    EXPECT_EQ(s.dir().read(c.backup), kOld);
+    EXPECT_EQ(s.dir().read(c.cut), "another file");
+  }
 }
 
 // The disk fills; the user quits without saving, comes back, types and saves again, and

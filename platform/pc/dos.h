@@ -71,6 +71,9 @@ class Dos {
   // A new host file whose DOS name is this name upper-cased takes this spelling
   // instead of lower case (the spelling the user gave on the command line).
   void preferSpelling(std::string hostName);
+  // The 8.3 alias on C: for a host name there that DOS rules cannot hold, which stands
+  // for it exactly; the name itself when DOS can hold it.
+  std::string aliasFor(std::string hostName) { return names_.aliasFor(hostName); }
 
   // The editor's text, which the files of its blocks and its printing follow: from now
   // on a file opened for reading only is read in that text's form, whatever its own

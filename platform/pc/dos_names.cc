@@ -21,6 +21,27 @@ bool validComponent(std::string_view component) {
   return std::none_of(component.begin(), component.end(), refusedInNames);
 }
 
+// A name DOS holds as it is: eight characters at most, a dot and three at most, none
+// it refuses and no blank.
+bool holdsAsIs(std::string_view name) {
+  if (!validComponent(name) || name.find(' ') != std::string_view::npos) return false;
+  auto dot = name.find('.');
+  std::string_view stem = name.substr(0, dot);
+  std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+  return !stem.empty() && stem.size() <= 8 && extension.size() <= 3 &&
+         extension.find('.') == std::string_view::npos;
+}
+
+// The characters of a name part that an alias keeps: those DOS holds, upper-cased.
+std::string aliasPart(std::string_view part, std::size_t most) {
+  std::string kept;
+  for (char c : part) {
+    if (kept.size() == most) break;
+    if (c != ' ' && c != '.' && validComponent(std::string_view(&c, 1))) kept += upperByte(c);
+  }
+  return kept;
+}
+
 bool isDirectory(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
@@ -63,6 +84,31 @@ void DosNames::preferSpelling(std::string_view hostName) {
   if (!hostName.empty()) spellings_[dosUpper(hostName)] = std::string(hostName);
 }
 
+std::string DosNames::aliasFor(std::string_view hostName) {
+  if (holdsAsIs(hostName)) return std::string(hostName);
+  auto dot = hostName.rfind('.');
+  if (dot == 0) dot = std::string_view::npos;  // a leading dot starts no extension
+  std::string_view stem = hostName.substr(0, dot);
+  std::string extension =
+      dot == std::string_view::npos ? "" : aliasPart(hostName.substr(dot + 1), 3);
+  std::string base = aliasPart(stem, 6);
+  if (base.empty()) base = "_";
+  for (int number = 1;; ++number) {
+    std::string tail = "~" + std::to_string(number);
+    std::string alias = base.substr(0, 8 - tail.size()) + tail;
+    std::string backup = alias + ".BAK";
+    if (!extension.empty()) alias += "." + extension;
+    if (auto taken = aliases_.find(alias); taken != aliases_.end()) {
+      if (taken->second == hostName) return alias;
+      continue;
+    }
+    if (findEntry(root_, alias) || (aliases_.contains(backup))) continue;
+    aliases_[alias] = std::string(hostName);
+    if (alias != backup) aliases_[backup] = std::string(stem) + ".bak";
+    return alias;
+  }
+}
+
 std::string DosNames::newSpelling(std::string_view component) const {
   if (auto it = spellings_.find(dosUpper(component)); it != spellings_.end()) return it->second;
   std::string lower(component);
@@ -99,6 +145,13 @@ std::optional<fs::path> DosNames::hostPath(std::string_view name) const {
     }
     if (component.back() == '.' && component.find('.') == component.size() - 1)
       component.remove_suffix(1);
+    if (depth == 0) {
+      if (auto alias = aliases_.find(dosUpper(component)); alias != aliases_.end()) {
+        host /= alias->second;
+        ++depth;
+        continue;
+      }
+    }
     auto entry = findEntry(host, component);
     if (!entry && i + 1 != components.size()) return std::nullopt;
     host /= entry ? *entry : newSpelling(component);

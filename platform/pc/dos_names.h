@@ -22,6 +22,11 @@ class DosNames {
   // Host spellings are remembered by their last component, so a directory given
   // with the name does not matter.
   void preferSpelling(std::string_view hostName);
+  // A name of the mounted directory that DOS rules cannot hold (a blank, one of
+  // "*+,:;<=>?[]|, more than one dot, longer than eight and three) gets an alias such as
+  // MYNOTE~1.TXT that stands for it exactly, and the alias's .BAK the name with its
+  // extension replaced by .bak. Returns the alias, or the name itself when DOS can hold it.
+  std::string aliasFor(std::string_view hostName);
 
   // The host path of a DOS name: every component an existing entry matched regardless
   // of case (an exact match first), the last one, when missing, spelled as a new file
@@ -35,6 +40,7 @@ class DosNames {
 
   std::filesystem::path root_;                    // empty while nothing is mounted
   std::map<std::string, std::string> spellings_;  // upper-cased -> host spelling
+  std::map<std::string, std::string> aliases_;    // alias -> host name in the root
 };
 
 }  // namespace pc

@@ -169,7 +169,7 @@ TEST_F(Installed, KseditEditsFilesNamedLikeTheOptionsAfterDoubleDashOrAsDotSlash
     std::string arguments, file, shown;
   };
   for (const Case& c :
-       {Case{"-- --help", "--help", "C:--HELP"}, Case{"./--version", "--version", "C:--VERSION"}}) {
+       {Case{"-- --help", "--help", "C:--HELP"}, Case{"./--version", "--version", "C:--VERS~1"}}) {
     SCOPED_TRACE(c.arguments);
     TmuxSession::Options options;
     options.command =
