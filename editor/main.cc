@@ -39,6 +39,8 @@ constexpr pc::ProgramIdentity kProgram{
     "it needs at least 5 rows and 40 columns.\n"
     "Ctrl-K Ctrl-D saves (the old version is kept as .BAK) and leaves;\n"
     "Ctrl-K Ctrl-Q leaves, asking first whether to save a changed text.\n"
+    "A hangup or kill saves a changed text to FILE.save; the exit code is then\n"
+    "128 plus the signal. A name DOS cannot hold shows as an alias (MYNOTE~1.TXT).\n"
     "Alt-Backspace or Ctrl-_ undoes the last change, Ctrl-^ redoes it.\n"
     "Text pasted from the terminal goes in at the cursor as it stands.\n"
     "A file named like an option: ksedit -- --help, or ksedit ./--help.\n"
