@@ -2,7 +2,7 @@
 // --version are ignored.
 #include <iostream>
 
-#include "colortool/color_chart.h"
+#include "colortool/colour_chart.h"
 #include "platform/pc/command_line.h"
 #include "platform/stream/stream_console.h"
 
@@ -24,6 +24,6 @@ int main(int argc, char** argv) {
   if (auto code = pc::answerRequest(pc::readCommandLine(argc, argv), kProgram, std::cout))
     return *code;
   pc::StreamConsole console;
-  const int code = runColorChart(console);
+  const int code = RunColourChart(console);
   return pc::finishOutput(console, "kscolor") ? code : 1;
 }

@@ -36,7 +36,7 @@ int16_t resetHandler() {
 
 WorkArea* currentWorkArea = nullptr;
 
-void setWorkArea(WorkArea* area) {
+void SetWorkArea(WorkArea* area) {
   currentWorkArea = area;
 }
 

@@ -29,7 +29,7 @@ struct EntryScope {
 template <class Handler>
 int16_t RunEntry(ControlBlock& host, void* hostContext, Handler&& handler) {
   auto* area = reinterpret_cast<WorkArea*>(host.WorkAreaSegment);
-  setWorkArea(area);
+  SetWorkArea(area);
   area->Control = host;
   area->HostContext = hostContext;
   auto shift = [](ControlBlock& c, int by) {

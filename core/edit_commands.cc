@@ -221,7 +221,7 @@ void DeleteToLineEnd() {
   WorkArea& w = wa();
   MarkChanged();
   for (int16_t* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
-    if (isColumn(*mark) && *mark > w.CursorColumn) *mark = int16_t(w.CursorColumn);
+    if (IsColumn(*mark) && *mark > w.CursorColumn) *mark = int16_t(w.CursorColumn);
   std::fill(w.LineBuffer + w.CursorColumn, w.LineBuffer + kLineColumns, uint8_t(' '));
   RetabLine();
 }

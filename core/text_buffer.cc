@@ -57,7 +57,7 @@ void ResizeText(Position p, int n) {
   } else if (n < 0) {
     std::memmove(&w.at(p), &w.at(Position(p - n)), size_t(end - p + n + 1));
   }
-  forEachTrackedPosition(w, [&](Position& t) { t = ShiftedPosition(t, p, n); });
+  ForEachTrackedPosition(w, [&](Position& t) { t = ShiftedPosition(t, p, n); });
   w.Control.TextLength = Position(end + n);
   AdjustErrorList(p, n);
 }
@@ -162,7 +162,7 @@ int LineImage(int endColumn, uint8_t* out) {
 }
 
 Position StoredMark(int16_t lineMark, Position mark, int endColumn, int change) {
-  if (isColumn(lineMark)) return ColumnToPosition(std::min<int>(lineMark, endColumn));
+  if (IsColumn(lineMark)) return ColumnToPosition(std::min<int>(lineMark, endColumn));
   return ShiftedPosition(mark, wa().CurrentLine, change);
 }
 
@@ -170,7 +170,7 @@ void StoreLine(int endColumn) {
   WorkArea& w = wa();
   if (!(w.EditState & kLineLoaded)) return;
   for (int16_t* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
-    if (isColumn(*mark) && *mark > endColumn) *mark = int16_t(endColumn);
+    if (IsColumn(*mark) && *mark > endColumn) *mark = int16_t(endColumn);
   uint8_t image[kLineColumns + 1];
   int length = LineImage(endColumn, image);
   int change = length - w.LoadedLength;
@@ -184,7 +184,7 @@ void StoreLine(int endColumn) {
 void InsertColumn(int column) {
   WorkArea& w = wa();
   for (int16_t* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
-    if (isColumn(*mark) && *mark >= column) ++*mark;
+    if (IsColumn(*mark) && *mark >= column) ++*mark;
   std::memmove(w.LineBuffer + column + 1, w.LineBuffer + column,
                size_t(kContentColumns - 1 - column));
   w.LineBuffer[kLastCursorColumn] = ' ';
@@ -193,7 +193,7 @@ void InsertColumn(int column) {
 void DeleteColumn(int column) {
   WorkArea& w = wa();
   for (int16_t* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
-    if (isColumn(*mark) && *mark >= column && *mark > 0) --*mark;
+    if (IsColumn(*mark) && *mark >= column && *mark > 0) --*mark;
   std::memmove(w.LineBuffer + column, w.LineBuffer + column + 1, size_t(kLineColumns - 1 - column));
   w.LineBuffer[kLineColumns - 1] = ' ';
 }

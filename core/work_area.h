@@ -45,7 +45,7 @@ enum LineBlockFlag : uint8_t { kBeginInLine = 1, kEndInLine = 2 };
 // LineBlockBegin and LineBlockEnd hold a LineBuffer column, or one of these two.
 constexpr int16_t kBeforeThisLine = -1;
 constexpr int16_t kAfterThisLine = 0x7FFF;
-constexpr bool isColumn(int16_t mark) {
+constexpr bool IsColumn(int16_t mark) {
   return mark >= 0 && mark < kLineColumns;
 }
 
@@ -137,7 +137,7 @@ static_assert(std::is_trivially_copyable_v<WorkArea>);
 
 // Calls f on each of the positions that follow every insertion and deletion in the text.
 template <class F>
-void forEachTrackedPosition(WorkArea& w, F&& f) {
+void ForEachTrackedPosition(WorkArea& w, F&& f) {
   f(w.Control.BlockBegin);
   f(w.Control.BlockEnd);
   for (Position& marker : w.Marker)
@@ -157,6 +157,6 @@ extern WorkArea* currentWorkArea;
 inline WorkArea& wa() {
   return *currentWorkArea;
 }
-void setWorkArea(WorkArea* area);
+void SetWorkArea(WorkArea* area);
 
 }  // namespace core

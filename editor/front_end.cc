@@ -50,7 +50,7 @@ bool ReadWhole(pc::Dos& dos, uint16_t handle, std::string& file) {
 
 }  // namespace
 
-void FrontEnd::setColourPalette(const uint8_t palette[4]) {
+void FrontEnd::SetColourPalette(const uint8_t palette[4]) {
   std::memcpy(colourPalette_, palette, 4);
 }
 

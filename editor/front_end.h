@@ -39,7 +39,7 @@ class FrontEnd {
   FrontEnd(pc::Pc& pc, pc::TextConsole& console, TextOptions options = {})
       : pc_(pc), console_(console), options_(options) {}
 
-  void setColourPalette(const uint8_t palette[4]);
+  void SetColourPalette(const uint8_t palette[4]);
   void EditFile(std::string_view name);
   // A compiler's messages: those about the file edited become the core's error list, the
   // editor opening at the first of them. startDirectory resolves their file names.

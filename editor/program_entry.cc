@@ -7,7 +7,7 @@ namespace editor {
 int RunProgram(pc::TextConsole& console, FrontEnd& frontEnd, std::string_view firstArgument) {
   console.clearScreen();
   const uint8_t palette[4] = {0x1E, 0x70, 0x70, 0x70};
-  frontEnd.setColourPalette(palette);
+  frontEnd.SetColourPalette(palette);
   if (!firstArgument.empty()) {
     frontEnd.EditFile(firstArgument);
     return 0;

@@ -111,7 +111,7 @@ void Kskey::Run(std::string_view firstArgument) {
 
 }  // namespace
 
-int runKskey(pc::Dos& dos, pc::TextConsole& console, std::string_view firstArgument,
+int RunKskey(pc::Dos& dos, pc::TextConsole& console, std::string_view firstArgument,
              pc::RandomSource& random) {
   try {
     Kskey(dos, console, random).Run(firstArgument);

@@ -23,7 +23,7 @@ enum ExitCode : int {
 
 // One run in the current directory of drive C:. The user callsign is firstArgument
 // when that is not empty, else asked for; answers are read as lines from the console.
-int runKskey(pc::Dos& dos, pc::TextConsole& console, std::string_view firstArgument,
+int RunKskey(pc::Dos& dos, pc::TextConsole& console, std::string_view firstArgument,
              pc::RandomSource& random);
 
 }  // namespace keytool

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   dos.mountC(std::filesystem::current_path());
   pc::StreamConsole console;
   pc::SystemRandom random;
-  const int code = keytool::runKskey(dos, console, line.firstArgument, random);
+  const int code = keytool::RunKskey(dos, console, line.firstArgument, random);
   // The files are what matters: when they were written, a lost message leaves the
   // exit code as it is.
   pc::finishOutput(console, "kskey");

@@ -51,7 +51,7 @@ class KskeyCallsignTest : public ::testing::Test {
     int code;
     {
       pc::StreamConsole console(out, in, pc::StreamStyle{});
-      code = runKskey(dos, console, argument, random);
+      code = RunKskey(dos, console, argument, random);
     }
     return {code, out.str()};
   }

@@ -62,7 +62,7 @@ Outcome run(bool owing, const std::string& text, const std::string& keys, uint8_
   EXPECT_EQ(host.edit(keys), State::Paused);
   WorkArea& w = wa();
   o.text = CoreHost::coreText();
-  forEachTrackedPosition(w, [&](Position& p) { o.positions.push_back(p); });
+  ForEachTrackedPosition(w, [&](Position& p) { o.positions.push_back(p); });
   o.view = {w.CursorRow,    w.CursorScreenColumn, w.LeftColumn,
             w.CursorColumn, w.PendingRow,         w.Control.ChangeFlags};
   for (int r = 0; r < 25; ++r) {

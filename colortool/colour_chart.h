@@ -3,4 +3,4 @@
 #include "platform/pc/text_console.h"
 
 // Draws the chart and leaves the cursor below it in light grey; the exit code is 0.
-int runColorChart(pc::TextConsole& console);
+int RunColourChart(pc::TextConsole& console);

@@ -1,9 +1,9 @@
 // The colour chart: a title, then sixteen rows of sixteen attribute values.
-#include "colortool/color_chart.h"
+#include "colortool/colour_chart.h"
 
 #include <string>
 
-int runColorChart(pc::TextConsole& console) {
+int RunColourChart(pc::TextConsole& console) {
   console.textAttr(0x0F);
   console.clearScreen();
   console.gotoXY(20, 1);

@@ -1,6 +1,6 @@
 // The colour chart on the PC's own screen: title, the 256 numbers, their colours, and
 // where the next output goes.
-#include "colortool/color_chart.h"
+#include "colortool/colour_chart.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +10,19 @@
 namespace pc {
 namespace {
 
-struct ColorChartTest : ::testing::Test {
+struct ColourChartTest : ::testing::Test {
   HeadlessPc machine;
   ScreenConsole console{machine.pc()};
 
   void SetUp() override {
     console.textAttr(0x4E);  // whatever was set before, the chart clears in white on black
     console.clearScreen();
-    ASSERT_EQ(machine.backend().run([&] { return runColorChart(console); }),
+    ASSERT_EQ(machine.backend().run([&] { return RunColourChart(console); }),
               HeadlessBackend::State::Finished);
   }
 };
 
-TEST_F(ColorChartTest, TitleStandsAtColumn20OfRow1) {
+TEST_F(ColourChartTest, TitleStandsAtColumn20OfRow1) {
   std::string title = "*** KESTREL Set color ***";
   ASSERT_EQ(title.size(), 25u);
   EXPECT_EQ(machine.text(0), std::string(19, ' ') + title + std::string(36, ' '));
@@ -31,7 +31,7 @@ TEST_F(ColorChartTest, TitleStandsAtColumn20OfRow1) {
   EXPECT_EQ(machine.text(1), std::string(80, ' '));
 }
 
-TEST_F(ColorChartTest, RowsHoldSixteenRightAlignedNumbers) {
+TEST_F(ColourChartTest, RowsHoldSixteenRightAlignedNumbers) {
   for (int r = 0; r < 16; ++r) {
     std::string expected;
     for (int j = 0; j < 16; ++j) {
@@ -46,7 +46,7 @@ TEST_F(ColorChartTest, RowsHoldSixteenRightAlignedNumbers) {
     EXPECT_EQ(machine.text(r), std::string(80, ' ')) << r;
 }
 
-TEST_F(ColorChartTest, EachValueIsInItsOwnAttribute) {
+TEST_F(ColourChartTest, EachValueIsInItsOwnAttribute) {
   for (int value : {0, 30, 136, 255}) {
     int row = 2 + value / 16, first = 4 * (value % 16);
     for (int column = first; column < first + 4; ++column)
@@ -56,7 +56,7 @@ TEST_F(ColorChartTest, EachValueIsInItsOwnAttribute) {
   EXPECT_EQ(machine.attribute(24, 0), 0x0F);
 }
 
-TEST_F(ColorChartTest, CursorEndsAtRow20InLightGrey) {
+TEST_F(ColourChartTest, CursorEndsAtRow20InLightGrey) {
   EXPECT_EQ(machine.backend().exitCode(), 0);
   EXPECT_EQ(machine.pc().video.cursorRow(), 19);
   EXPECT_EQ(machine.pc().video.cursorColumn(), 0);
