@@ -165,6 +165,8 @@ void ScrollDown() {
   MoveToLine(std::max(start, w.TopLine));
 }
 
+namespace {
+
 // TopLine and the cursor's line each step a window's height less one, on their own.
 void page(Position (*step)(Position, int)) {
   WorkArea& w = wa();
@@ -174,6 +176,8 @@ void page(Position (*step)(Position, int)) {
   ShowCursorLine();
   MarkAllPending();
 }
+
+}  // namespace
 
 void PageUp() {
   page(linesBack);
