@@ -34,7 +34,7 @@ bool askFileName(const char* label) {
   PromptInput(w.BlockFileName);
   if (w.BlockFileName.length == 0) return false;
   char qualified[kQualifiedRoom];
-  if (!QualifyFileName(reinterpret_cast<const char*>(w.BlockFileName.text), qualified))
+  if (!QualifyFileName(qualified, reinterpret_cast<const char*>(w.BlockFileName.text)))
     return false;
   if (std::strlen(qualified) >= sizeof w.FullFileName) return false;
   std::strcpy(w.FullFileName, qualified);

@@ -83,8 +83,4 @@ void WriteAt(uint8_t column, uint8_t row, const char* text) {
   }
 }
 
-bool QualifyFileName(char* destination, const char* source) {
-  return core::QualifyFileName(source, destination);
-}
-
 }  // namespace core

@@ -1,9 +1,10 @@
 // The host interface of the editing core: three entries that run in the entry frame,
-// and two console services for the host.
+// WriteAt for the host, and QualifyFileName from file_services.h.
 #pragma once
 #include <cstdint>
 
 #include "core/control_block.h"
+#include "core/file_services.h"  // QualifyFileName, which the host calls too
 #include "core/work_area.h"
 
 namespace core {
@@ -51,7 +52,5 @@ int16_t RunEntry(ControlBlock& host, void* hostContext, Handler&& handler) {
 
 // Writes a NUL-terminated text at a 0-based screen position; FFh n switches to colour n.
 void WriteAt(uint8_t column, uint8_t row, const char* text);
-// The drive-and-directory qualified form of source; false when the name ended early.
-bool QualifyFileName(char* destination, const char* source);
 
 }  // namespace core

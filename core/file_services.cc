@@ -26,7 +26,7 @@ std::optional<uint16_t> handleOf(pc::DosReply reply) {
 
 }  // namespace
 
-bool QualifyPath(const char* source, char* destination) {
+bool QualifyPath(char* destination, const char* source) {
   auto src = reinterpret_cast<const uint8_t*>(source);
   char* out = destination;
   char drive;
@@ -53,8 +53,8 @@ bool QualifyPath(const char* source, char* destination) {
   return *src < 0x20;
 }
 
-bool QualifyFileName(const char* source, char* destination) {
-  bool normal = QualifyPath(source, destination);
+bool QualifyFileName(char* destination, const char* source) {
+  bool normal = QualifyPath(destination, source);
   if (normal) AddDefaultExtension(destination, wa().Settings.DefaultExtension);
   return normal;
 }

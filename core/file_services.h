@@ -8,9 +8,11 @@ namespace core {
 
 // Writes the drive-and-directory qualified form of source to destination (room for 69
 // bytes and the copied name). True when the name ended normally, false when it stopped
-// early at a blank or at a character that names may not hold.
-bool QualifyPath(const char* source, char* destination);
-bool QualifyFileName(const char* source, char* destination);  // adds the default extension
+// early at a blank or at a character that names may not hold. Like the others here they
+// take the buffer written first.
+bool QualifyPath(char* destination, const char* source);
+// QualifyPath, then the default extension; the host's entry too.
+bool QualifyFileName(char* destination, const char* source);
 void AddDefaultExtension(char* name, const char* extension);
 
 std::optional<uint16_t> OpenFile(const char* name);    // for reading

@@ -146,7 +146,7 @@ TEST(QualifyPath, AddsDriveAndDirectoryAndStopsAtForbiddenCharacters) {
   host.command([&] {
     for (const auto& c : cases) {
       char out[200];
-      EXPECT_EQ(QualifyPath(c.source, out), c.normal) << c.source;
+      EXPECT_EQ(QualifyPath(out, c.source), c.normal) << c.source;
       EXPECT_STREQ(out, c.result) << c.source;
     }
   });
