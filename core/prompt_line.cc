@@ -30,7 +30,7 @@ void showCharacter(uint8_t c) {
 // key, which leaves the core from inside the prompt, has them drawn as it finishes the
 // screen; Enter and Ctrl-U draw them again at once.
 struct FieldEditor {
-  AnyPromptField& field;
+  AnyPromptField field;
   uint8_t end;
   uint8_t row = CursorRowInWindow();  // the prompt row
   uint8_t lowestRow = row;            // the lowest row the answer has reached
@@ -161,7 +161,7 @@ void CheckInterrupt(uint8_t key) {
   AbandonCommand();
 }
 
-void PromptInput(AnyPromptField& field) {
+void PromptInput(AnyPromptField field) {
   WorkArea& w = wa();
   w.FirstKey = 1;
   Say(": ");

@@ -18,12 +18,19 @@ bool ConfirmYesNo();
 void WaitForEscape();
 void CheckInterrupt(uint8_t key);  // abandons the command on Ctrl-U
 
+// Any prompt field, seen through its parts: the text is reached through the field's own
+// array, whatever its size. Implicit, so that every field can be handed over as it is.
+struct AnyPromptField {
+  template <int Maximum>
+  AnyPromptField(PromptField<Maximum>& field)
+      : maximum(field.maximum), length(field.length), text(field.text) {}
+  uint8_t maximum;
+  uint8_t& length;
+  uint8_t* text;  // room for maximum bytes and the NUL
+};
+
 // Edits the field on the prompt row until Enter; the answer is its text up to the
 // length byte, NUL-terminated.
-void PromptInput(AnyPromptField& field);
-template <int Maximum>
-void PromptInput(PromptField<Maximum>& field) {
-  PromptInput(reinterpret_cast<AnyPromptField&>(field));
-}
+void PromptInput(AnyPromptField field);
 
 }  // namespace core

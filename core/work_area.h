@@ -28,7 +28,6 @@ struct PromptField {
   uint8_t length;
   uint8_t text[Maximum + 1];
 };
-using AnyPromptField = PromptField<1>;  // the common head, for routines that take any field
 
 struct Cell {
   uint8_t character, attribute;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "tests/core_host.h"
 
@@ -65,6 +67,45 @@ TEST(PromptInput, EditsTheLastAnswer) {
     auto run = prompt(c.previous, c.keys);
     EXPECT_EQ(run.answer, c.answer) << c.previous << " + " << c.keys;
     EXPECT_EQ(run.row, c.row) << c.previous << " + " << c.keys;
+  }
+}
+
+// Every field takes as many characters as its maximum and keeps the rest out, leaving
+// the bytes behind it in the WorkArea as they were.
+TEST(PromptInput, EachFieldStopsAtItsMaximum) {
+  struct Case {
+    const char* name;
+    std::size_t maximum;
+    std::size_t end;  // the first WorkArea byte behind the field
+    void (*edit)();
+    uint8_t* (*text)();
+  };
+  const Case cases[] = {
+      {"FindText", 30, offsetof(WorkArea, FindText) + sizeof(WorkArea::FindText),
+       [] { PromptInput(wa().FindText); }, [] { return wa().FindText.text; }},
+      {"ReplaceText", 30, offsetof(WorkArea, ReplaceText) + sizeof(WorkArea::ReplaceText),
+       [] { PromptInput(wa().ReplaceText); }, [] { return wa().ReplaceText.text; }},
+      {"OptionsText", 10, offsetof(WorkArea, OptionsText) + sizeof(WorkArea::OptionsText),
+       [] { PromptInput(wa().OptionsText); }, [] { return wa().OptionsText.text; }},
+      {"BlockFileName", 64, offsetof(WorkArea, BlockFileName) + sizeof(WorkArea::BlockFileName),
+       [] { PromptInput(wa().BlockFileName); }, [] { return wa().BlockFileName.text; }},
+  };
+  const std::string typed(70, 'k');
+  for (const auto& c : cases) {
+    CoreHost host;
+    host.backend().type(typed + "<Enter>");
+    std::string answer;
+    uint8_t behind[2] = {}, behindBefore[2] = {};
+    host.command([&] {
+      auto* bytes = reinterpret_cast<uint8_t*>(&wa());
+      std::memcpy(behindBefore, bytes + c.end, sizeof behindBefore);
+      FinishAndOpenPromptRow();
+      c.edit();
+      answer = reinterpret_cast<const char*>(c.text());
+      std::memcpy(behind, bytes + c.end, sizeof behind);
+    });
+    EXPECT_EQ(answer, typed.substr(0, c.maximum)) << c.name;
+    EXPECT_EQ(std::memcmp(behind, behindBefore, sizeof behind), 0) << c.name;
   }
 }
 
