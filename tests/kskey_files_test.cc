@@ -14,6 +14,7 @@
 
 #include "keytool/card.h"
 #include "keytool/matrix.h"
+#include "tests/kskey_texts.h"
 #include "tests/temp_dir.h"
 #include "tests/tool_process.h"
 
@@ -22,17 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using pc::TempDir;
-
-const std::string kBanner = "\nKESTREL Password  Version 2.0\n";
-const std::string kAskOperator = "Enter your callsign: ";
-const std::string kAskUser = "Enter user callsign: ";
-const std::string kWritten = "\nPlease Wait... Written file(s)\n\n";
-// An operator file holding OP, so a run asks for nothing but the user.
-const std::string kOperatorOP("\x02OP\0\0\0\0", 7);
-
-std::string Warning(int number, const std::string& text) {
-  return "\nKSKEY: (W" + std::to_string(number) + ")  Warning!  " + text + "\n\n";
-}
 
 using Outcome = ToolOutcome;
 

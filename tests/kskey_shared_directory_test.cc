@@ -13,6 +13,7 @@
 
 #include "keytool/card.h"
 #include "keytool/matrix.h"
+#include "tests/kskey_texts.h"
 #include "tests/small_filesystem.h"
 #include "tests/temp_dir.h"
 #include "tests/tool_process.h"
@@ -23,20 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using pc::TempDir;
 
-const std::string kBanner = "\nKESTREL Password  Version 2.0\n";
-const std::string kWritten = "\nPlease Wait... Written file(s)\n\n";
-const std::string kOperatorOP("\x02OP\0\0\0\0", 7);
 const std::string kEarlier = "W1AW\r\n" + std::string(100, 'q') + "\r\n";
 constexpr uid_t kVictim = 4242, kAttacker = 4343;
-
-std::string Warning(int number, const std::string& text) {
-  return "\nKSKEY: (W" + std::to_string(number) + ")  Warning!  " + text + "\n\n";
-}
-
-bool InCi() {
-  const char* ci = std::getenv("CI");
-  return ci && std::string(ci) == "true";
-}
 
 // What a file is: its bytes, owner and mode, or where a link leads.
 struct FileState {
@@ -234,7 +223,7 @@ class KskeyAsRoot : public KskeySharedDirectory {
  protected:
   void SetUp() override {
     if (::geteuid() == 0) return;
-    if (InCi()) FAIL() << "needs root, which CI has";
+    if (std::getenv("CI")) FAIL() << "needs root, which CI has";
     GTEST_SKIP() << "needs root";
   }
 };
@@ -314,7 +303,7 @@ TEST_F(KskeyAsRoot, AFullDiskDuringTheAppendLeavesTheKeyFileExactlyAsItWas) {
     TempDir outer;
     const fs::path disk = outer.makeDirectory("disk");
     pc::SmallFilesystem small(disk, "64k");
-    ASSERT_TRUE(small.mounted()) << "cannot mount a small filesystem";
+    KESTREL_REQUIRE_MOUNTED(small);
     std::ofstream(disk / "KSKEY.CTL", std::ios::binary) << kOperatorOP;
     // Two whole pages, so any byte more needs a page that the disk does not have:
     // entries, and one whose long callsign fills the rest.

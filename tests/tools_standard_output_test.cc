@@ -32,8 +32,7 @@ class FullStandardOutput : public ::testing::Test {
       work.write("KSKEY.CTL", std::string("\x02OP\0\0\0\0", 7));
       return;
     }
-    const char* ci = std::getenv("CI");
-    if (ci && std::string(ci) == "true") FAIL() << "cannot make a device node, which CI can";
+    if (std::getenv("CI")) FAIL() << "cannot make a device node, which CI can";
     GTEST_SKIP() << "cannot make a device node here";
   }
 
