@@ -164,6 +164,7 @@ TEST(ReportLoad, NamesThatCannotBeOpenedNorCreatedAreIllegal) {
       {"nodir\\x.txt", "Illegal file name C:\\NODIR\\X.TXT"},
       {"pipe", "Illegal file name C:\\PIPE"},
       {"null", "Illegal file name C:\\NULL"},
+      {"dangling.txt", "Illegal file name C:\\DANGLING.TXT"},  // never created through
       {std::string(70, 'n') + ".txt",
        "Illegal file name C:\\" + std::string(70, 'N').substr(0, 80 - 21)},
   };
@@ -171,6 +172,7 @@ TEST(ReportLoad, NamesThatCannotBeOpenedNorCreatedAreIllegal) {
     EditorSession s;
     s.dir().write("ro.txt", "read only", 0444);
     ASSERT_EQ(::mkfifo((s.dir() / "pipe").c_str(), 0644), 0);
+    std::filesystem::create_symlink(s.dir() / "elsewhere.txt", s.dir() / "dangling.txt");
     if (::geteuid() == 0) {
       ASSERT_EQ(::mknod((s.dir() / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
     } else if (c.argument == "null") {
@@ -184,6 +186,7 @@ TEST(ReportLoad, NamesThatCannotBeOpenedNorCreatedAreIllegal) {
     EXPECT_EQ(messages[0].second, 1000u);
     EXPECT_EQ(s.trimmed(0), "");
     EXPECT_FALSE(std::filesystem::is_regular_file(s.dir() / "pipe")) << "no file replaced it";
+    EXPECT_FALSE(std::filesystem::exists(s.dir() / "elsewhere.txt"));
   }
 }
 
