@@ -38,6 +38,9 @@ constexpr int kLastCursorRow = 22;  // a step below it scrolls a new line onto r
 constexpr std::size_t kReplaceTextBytes = 48 * 1024;
 constexpr int kLongCommandRuns = 7;  // long commands are timed as the median of these
 constexpr int kLongQuietMs = 200;    // a long command has ended after this long quiet
+// Pairs of replacements over the whole text, each one undo step keeping nearly all of it:
+// more than the undo history keeps.
+constexpr int kHistoryFills = 5;
 // Faster than mg's start-up by this share at least, measured alternately in one run.
 constexpr double kStartupShareOfMg = 0.8;
 const char* const kMgPath = "/usr/bin/mg";
@@ -259,6 +262,17 @@ int run(const std::string& program) {
   std::size_t pageTotal = 0;
   double perPage = meanBytes(session, kPageDown, kPageDowns, pageTotal);
   std::optional<long> peakKiB = session.peakResidentKiB();
+  for (int i = 0; i < kHistoryFills; ++i) {
+    sendEach(session,
+             "\x11\x01"
+             "e\r#\rGN");
+    timedKey(session, "\r", kLongQuietMs);
+    sendEach(session,
+             "\x11\x01"
+             "#\re\rGN");
+    timedKey(session, "\r", kLongQuietMs);
+  }
+  std::optional<long> fullHistoryKiB = session.peakResidentKiB();
   bool endedEarly = !session.running();
   bool left = quit(session);
 
@@ -335,7 +349,10 @@ int run(const std::string& program) {
            (pageTotal ? "" : " (PgDn did nothing)")},
       {{"peak resident memory", "MiB", 3.2, false, 2},
        peakKiB ? std::optional(*peakKiB / 1024.0) : std::nullopt,
-       "VmHWM before quitting"},
+       "VmHWM after the paging"},
+      {{"peak memory, full undo history", "MiB", 3.6, false, 2},
+       fullHistoryKiB ? std::optional(*fullHistoryKiB / 1024.0) : std::nullopt,
+       "VmHWM after " + std::to_string(2 * kHistoryFills) + " replacements over the whole text"},
       {{"replace a by bb, GN", "ms", 4, false, 2},
        replaceTimes.empty() ? std::nullopt : std::optional(median(replaceTimes)),
        spreadNote(replaceTimes) + ", " + std::to_string(occurrences) + " in " +
@@ -367,16 +384,18 @@ int run(const std::string& program) {
   std::printf(
       "BENCH first_paint_bytes=%zu startup_first_byte_ms=%s startup_paint_ms=%s "
       "mg_startup_paint_ms=%s typed_bytes_per_char=%s down_bytes_per_step=%s "
-      "down_beyond_incoming=%s page_bytes_per_row=%s peak_rss_mib=%s replace_ms=%s "
+      "down_beyond_incoming=%s page_bytes_per_row=%s peak_rss_mib=%s full_history_rss_mib=%s "
+      "replace_ms=%s "
       "find_fail_ms=%s ctrl_pgdn_ms=%s replaced_right=%d down_moved=%d pgdn_moved=%d "
       "file_shown=%d\n",
       painted.size(), figure(toFirstByte).c_str(), figure(toPaint).c_str(),
       figure(mgToPaint).c_str(), fixed(double(typedTotal) / kTypedLetters, 2).c_str(),
       fixed(perDown, 2).c_str(), fixed(beyondIncoming, 2).c_str(),
       fixed(perPage / kRowsPerPage, 2).c_str(),
-      peakKiB ? fixed(*peakKiB / 1024.0, 2).c_str() : "nan", figure(replaceTimes).c_str(),
-      figure(findTimes).c_str(), figure(endTimes).c_str(), replacedRight, downTotal > 0,
-      pageTotal > 0, fileShown);
+      peakKiB ? fixed(*peakKiB / 1024.0, 2).c_str() : "nan",
+      fullHistoryKiB ? fixed(*fullHistoryKiB / 1024.0, 2).c_str() : "nan",
+      figure(replaceTimes).c_str(), figure(findTimes).c_str(), figure(endTimes).c_str(),
+      replacedRight, downTotal > 0, pageTotal > 0, fileShown);
   return 0;
 }
 
