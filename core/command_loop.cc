@@ -76,9 +76,12 @@ void onePass() {
     BeginCommand(StepKind::Command);  // the whole paste is one step to undo
     PasteText(PastedText());
   } else if (command.kind == Command::Slot) {
-    w.EarlierPosition = w.PreviousPosition;
-    w.PreviousPosition = {w.CurrentLine, w.CursorColumn};
     uint16_t handler = handlerOf(command.value);
+    // The help only looks: the position history stays as it was.
+    if (handler != SlotOf("Help")) {
+      w.EarlierPosition = w.PreviousPosition;
+      w.PreviousPosition = {w.CurrentLine, w.CursorColumn};
+    }
     BeginCommand(StepKindOf(handler));
     RunHandler(handler);
   }

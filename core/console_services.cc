@@ -65,6 +65,12 @@ bool WaitForKeyOrResize() {
   }
 }
 
+bool KeyWithin(uint16_t ms) {
+  if (KeyWaiting()) return true;
+  machine().keyboard.waitFor(ms);
+  return KeyWaiting();
+}
+
 bool TakePasteKey() {
   WorkArea& w = wa();
   if (w.PendingScanCode != pc::scan::kPaste) return false;

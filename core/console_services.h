@@ -16,6 +16,7 @@ void WaitForKey();  // until KeyWaiting; the key stays unread
 // The key wait of the command loop: true once a key waits (it stays unread), false as soon
 // as the screen has changed size, even with keys waiting, so the window follows it first.
 bool WaitForKeyOrResize();
+bool KeyWithin(uint16_t ms);  // whether a key waits, or comes within ms; it stays unread
 // After NextKey gave 00h: true when that 00h began the key word of a paste, which is
 // then taken whole.
 bool TakePasteKey();

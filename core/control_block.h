@@ -54,6 +54,12 @@ struct EditorSettings {
   const char* DefaultExtension;   // NUL-terminated, dot included; at most 7 characters
 };
 
+// What a host's exit key does, for the key help and the hint after a prefix key.
+struct ExitKeyName {
+  const char* name;  // "Quit"
+  const char* hint;  // "quit", for the hint when the key follows a prefix key
+};
+
 struct ControlBlock {
   uint8_t WindowLeft, WindowTop, WindowRight, WindowBottom;
   uint8_t* WorkAreaSegment;  // the WorkArea's first byte, on a 16-byte boundary
@@ -72,6 +78,7 @@ struct ControlBlock {
   uint16_t CursorOffset;
   uint16_t BlockBegin, BlockEnd;
   uint16_t ChangeFlags;
+  const ExitKeyName* ExitKeyNames;  // one for each ExitKeys entry; null when unnamed
 };
 static_assert(std::is_trivially_copyable_v<ControlBlock>);
 

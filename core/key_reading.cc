@@ -4,6 +4,7 @@
 #include "core/display.h"
 #include "core/install_area.h"
 #include "core/leave_core.h"
+#include "core/prefix_hint.h"
 
 namespace core {
 namespace {
@@ -11,6 +12,19 @@ namespace {
 uint8_t fold(uint8_t key) {
   key = UpperCase(key);
   return key >= 'A' && key <= 'Z' ? uint8_t(key - 0x40) : key;
+}
+
+// The key after a partly typed sequence. A lone prefix key that no second key follows
+// for a while shows what may follow it, until the next key comes.
+uint8_t nextKeyOfSequence(bool echoed) {
+  WorkArea& w = wa();
+  uint8_t prefix = w.KeySequence[1];
+  bool lonePrefix = w.KeySequence[0] == 1 && prefix > 0x00 && prefix < 0x20;
+  if (!echoed || !w.ScreenOutput || !lonePrefix || KeyWithin(kHintDelayMs)) return NextKey();
+  ShowPrefixHint(prefix);
+  uint8_t k = NextKey();
+  RemovePrefixHint();
+  return k;
 }
 
 }  // namespace
@@ -35,7 +49,7 @@ Command ReadCommand() {
     }
     if (result.match == Match::None) break;
     bool shown = EchoKeys();
-    k = NextKey();
+    k = nextKeyOfSequence(shown);
     if (k == 0 && TakePasteKey()) return {Command::Paste, 0};
     sequence[1 + sequence[0]++] = k;
     if (shown) EchoKeys();

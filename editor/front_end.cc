@@ -21,6 +21,8 @@ constexpr std::size_t kDefaultExtensionSize = 8;
 
 // ^K^Q, F10 and ^K^S; their positions are the exit codes 0, 1 and 2.
 constexpr uint8_t kExitKeys[] = {2, 0x0B, 0x11, 2, 0x00, 0x44, 2, 0x0B, 0x13, 0};
+constexpr core::ExitKeyName kExitKeyNames[] = {
+    {"Quit", "quit"}, {"Quit", "quit"}, {"SaveAndGoOn", "save&go"}};
 constexpr int16_t kExitDone = -1, kExitAbort = 0, kExitF10 = 1, kExitSave = 2;
 constexpr uint8_t kMonoPalette[4] = {0x0F, 0x07, 0x07, 0x70};
 
@@ -163,6 +165,7 @@ int FrontEnd::SetUpCore(uint16_t workAreaSize) {
   std::memcpy(displaySettings_->ColourPalette, colourPalette_, 4);
   control_.Settings = editorSettings_;
   control_.ExitKeys = kExitKeys;
+  control_.ExitKeyNames = kExitKeyNames;
   control_.TextLength = control_.CursorOffset = control_.BlockBegin = control_.BlockEnd = 0;
   control_.ChangeFlags = 0;
   core::CoreInit(control_);

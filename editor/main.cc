@@ -43,6 +43,7 @@ constexpr pc::ProgramIdentity kProgram{
     "128 plus the signal. A name DOS cannot hold shows as an alias (MYNOTE~1.TXT).\n"
     "Alt-Backspace or Ctrl-_ undoes the last change, Ctrl-^ redoes it.\n"
     "Text pasted from the terminal goes in at the cursor as it stands.\n"
+    "F1 lists the keys; a lone Ctrl-K, Ctrl-Q or Ctrl-O lists its second keys.\n"
     "A file named like an option: ksedit -- --help, or ksedit ./--help.\n"
     "All keys, find options and names: man ksedit\n"};
 

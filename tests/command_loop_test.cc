@@ -85,7 +85,7 @@ TEST(CommandLoop, APartlyTypedSequenceIsEchoedAndWipedAfterwards) {
   EXPECT_EQ(host.row(0).substr(0, 4), "    ")
       << "an unmatched sequence is dropped and its echo wiped";
   EXPECT_EQ(host.trimmed(1), "text");
-  ASSERT_EQ(host.type("<F1>"), State::Paused);
+  ASSERT_EQ(host.type("<F2>"), State::Paused);
   EXPECT_EQ(host.row(0).substr(0, 4), "    ") << "a scan code already waits, so nothing is echoed";
 }
 

@@ -179,8 +179,8 @@ const std::vector<std::string> kMotion = {
 const std::vector<std::string> kMarking = {"<F7>", "<F8>", "^K^B", "^Kk", "^K^T",
                                            "^K^H", "^K0",  "^K1",  "^K2", "^K3"};
 const std::vector<std::string> kModes = {"<Ins>", "^V", "^Q^I", "^O^T"};
-const std::vector<std::string> kStray = {"<Esc>", "^U",   "^Kx", "^Q^Z",
-                                         "^O^]",  "<F1>", "^]",  "^Q<Esc>"};
+const std::vector<std::string> kStray = {"<Esc>", "^U",        "^Kx", "^Q^Z",
+                                         "^O^]",  "<F1><Esc>", "^]",  "^Q<Esc>"};
 const std::vector<std::string> kEditing = {"<Enter>", "^I",   "<BS>", "<Del>", "^G",      "^?",
                                            "^N",      "^Y",   "^Q^Y", "^T",    "^Q^L",    "^K^C",
                                            "^K^V",    "^K^Y", "^_",   "^^",    "<Alt-BS>"};

@@ -90,7 +90,7 @@ TEST(InstallAreaLayout, EveryRegionHoldsWhatTheRowsGiveAtItsFixedOffset) {
 // The shipped tables: 146 and 160 bytes of entries, each closed by its 0. They grow as
 // unbound slots get keys; the build fails when one outgrows its 300-byte region.
 TEST(InstallAreaLayout, TheShippedKeyTablesHaveTheirLengths) {
-  EXPECT_EQ(keyTable(&CommandRow::primary).size(), 147u + 1);
+  EXPECT_EQ(keyTable(&CommandRow::primary).size(), 148u + 1);
   EXPECT_EQ(keyTable(&CommandRow::secondary).size(), 160u + 1);
 }
 

@@ -63,6 +63,19 @@ void HeadlessBackend::waitForKey() {
     if (stopping_) throw StopProgram{};
     if (script_.empty()) return;  // the keyboard is asked again, and pauses again
   }
+  handOutKey();
+}
+
+bool HeadlessBackend::waitForKey(uint32_t ms) {
+  if (script_.empty()) {
+    clock_.sleep(ms);
+    return false;
+  }
+  handOutKey();
+  return true;
+}
+
+void HeadlessBackend::handOutKey() {
   KeyWord key = script_.front();
   script_.pop_front();
   if (key == KeyWord::extended(scan::kPaste) && !scriptedPastes_.empty()) {

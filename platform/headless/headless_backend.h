@@ -34,6 +34,8 @@ class HeadlessBackend final : public Backend {
   uint8_t startupMode() const override { return mode_; }
   int startupRows() const override { return rows_; }
   void waitForKey() override;
+  // Keys left in the script come at once; without any, the time passes with no key.
+  bool waitForKey(uint32_t ms) override;
   void pollKeys() override {}
   void sleep(uint32_t ms) override;
   void bell() override { ++bells_; }
@@ -70,7 +72,8 @@ class HeadlessBackend final : public Backend {
 
  private:
   enum class Turn { Test, Program };
-  void handOver();  // on the test's thread: let the program run until it hands back
+  void handOver();    // on the test's thread: let the program run until it hands back
+  void handOutKey();  // the script's next key (or paste) into the keyboard buffer
 
   uint8_t mode_;
   int rows_;

@@ -22,6 +22,8 @@ class Backend {
   // Shows the screen, then blocks until the keyboard buffer holds at least one key, or
   // until the display changed its size (VideoBios::displayChanged).
   virtual void waitForKey() = 0;
+  // The same for at most ms; false when no key came in that time.
+  virtual bool waitForKey(uint32_t ms) = 0;
   // Moves keys already typed into the keyboard buffer without waiting; long work
   // calls it often, so it may also show the screen now and then.
   virtual void pollKeys() = 0;

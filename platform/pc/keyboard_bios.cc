@@ -16,6 +16,13 @@ void KeyboardBios::waitOnce() {
   backend_.waitForKey();
 }
 
+bool KeyboardBios::waitFor(uint32_t ms) {
+  if (!buffer_.empty()) return true;
+  if (idle_) idle_();
+  backend_.waitForKey(ms);
+  return !buffer_.empty();
+}
+
 KeyWord KeyboardBios::read() {
   wait();
   KeyWord key = buffer_.front();

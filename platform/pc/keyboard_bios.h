@@ -21,6 +21,7 @@ class KeyboardBios {
   KeyWord read();                   // takes the next key, waiting for one
   void wait();                      // waits until a key is in the buffer, leaving it there
   void waitOnce();                  // the same, but also gives up when the display changes its size
+  bool waitFor(uint32_t ms);        // the same for at most ms; false when no key came
   std::optional<KeyWord> status();  // the next key, left in the buffer
   // The shift-state byte. A terminal does not report the lock keys, so their bits stay 0.
   uint8_t shiftFlags() const { return 0; }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -63,19 +64,8 @@ class TerminalBackend final : public Backend {
   uint8_t startupMode() const override { return startupMode_; }
   int startupRows() const override { return startupRows_; }
 
-  void waitForKey() override {
-    show();
-    resized_ = false;
-    while (pc_->keyboard.empty() && !resized_) {
-      int timeout = -1;
-      if (auto deadline = decoder_.deadline()) {
-        uint64_t now = clock_.milliseconds();
-        timeout = *deadline > now ? int(*deadline - now) : 0;
-      }
-      receive(timeout);
-    }
-    lastShownMs_ = clock_.milliseconds();
-  }
+  void waitForKey() override { waitUntil(std::nullopt); }
+  bool waitForKey(uint32_t ms) override { return waitUntil(clock_.milliseconds() + ms); }
 
   // A look at the terminal is a system call. A busy core asks between every two steps
   // of its work, so the terminal is looked at once a millisecond at most: sooner than a
@@ -106,6 +96,21 @@ class TerminalBackend final : public Backend {
   Clock& clock() override { return clock_; }
 
  private:
+  // Shows the screen, then waits for a key, a new size or the end (none: no end).
+  bool waitUntil(std::optional<uint64_t> end) {
+    show();
+    resized_ = false;
+    while (pc_->keyboard.empty() && !resized_) {
+      uint64_t now = clock_.milliseconds();
+      if (end && now >= *end) break;
+      std::optional<uint64_t> until = decoder_.deadline();
+      if (end && (!until || *end < *until)) until = end;
+      receive(until ? int(*until > now ? *until - now : 0) : -1);
+    }
+    lastShownMs_ = clock_.milliseconds();
+    return !pc_->keyboard.empty();
+  }
+
   void show() {
     screen_->show(*pc_);
     lastShownMs_ = clock_.milliseconds();

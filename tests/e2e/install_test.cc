@@ -202,12 +202,12 @@ TEST_F(Installed, ManualPagesRenderWithoutWarnings) {
 // The name the manual page gives a key of the installation area's tables.
 std::string keyName(const std::string& bytes, bool secondary) {
   static const std::map<int, std::string> kScanNames = {
-      {0x4B, "Left"},      {0x4D, "Right"},        {0x73, "Ctrl-Left"}, {0x74, "Ctrl-Right"},
-      {0x48, "Up"},        {0x50, "Down"},         {0x49, "PgUp"},      {0x51, "PgDn"},
-      {0x47, "Home"},      {0x4F, "End"},          {0x77, "Ctrl-Home"}, {0x75, "Ctrl-End"},
-      {0x84, "Ctrl-PgUp"}, {0x76, "Ctrl-PgDn"},    {0x12, "Alt-E"},     {0x2D, "Alt-X"},
-      {0x52, "Ins"},       {0x53, "Del"},          {0x41, "F7"},        {0x42, "F8"},
-      {0x44, "F10"},       {0x0E, "Alt-Backspace"}};
+      {0x4B, "Left"},      {0x4D, "Right"},         {0x73, "Ctrl-Left"}, {0x74, "Ctrl-Right"},
+      {0x48, "Up"},        {0x50, "Down"},          {0x49, "PgUp"},      {0x51, "PgDn"},
+      {0x47, "Home"},      {0x4F, "End"},           {0x77, "Ctrl-Home"}, {0x75, "Ctrl-End"},
+      {0x84, "Ctrl-PgUp"}, {0x76, "Ctrl-PgDn"},     {0x12, "Alt-E"},     {0x2D, "Alt-X"},
+      {0x52, "Ins"},       {0x53, "Del"},           {0x41, "F7"},        {0x42, "F8"},
+      {0x44, "F10"},       {0x0E, "Alt-Backspace"}, {0x3B, "F1"}};
   if (bytes.size() == 2 && bytes[0] == 0) {
     auto it = kScanNames.find(uint8_t(bytes[1]));
     return it == kScanNames.end() ? "scan " + std::to_string(uint8_t(bytes[1])) : it->second;

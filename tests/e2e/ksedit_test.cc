@@ -106,7 +106,8 @@ TEST(Ksedit, FrontEndMessagesOnTheBottomRow) {
   EXPECT_EQ(dir.read("long.txt"), line.substr(0, 242) + "\r\n" + line.substr(242) + "\r\n\x1A");
 }
 
-// Finds the installation area in a copy of the editor and gives Done a new key.
+// Finds the installation area in a copy of the editor and gives Done a new key, which
+// the help shows.
 TEST(Ksedit, APatchedKeyTableRebindsACommand) {
   pc::TempDir dir;
   std::ifstream in(KESTREL_BUILD_DIR "/ksedit", std::ios::binary);
@@ -127,6 +128,12 @@ TEST(Ksedit, APatchedKeyTableRebindsACommand) {
   dir.write("t.txt", "abc\r\n");
   TmuxSession tmux(ksedit(dir, "t.txt", patched.string()));
   ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
+  tmux.sendKeys({"F1"});
+  ASSERT_TRUE(tmux.waitFor("Help 1/2")) << tmux.dump();
+  tmux.sendKeys({"PgDn"});
+  ASSERT_TRUE(tmux.waitFor("Done                 ^K^X")) << tmux.dump();
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitFor("abc")) << tmux.dump();
   tmux.sendLiteral("1");
   tmux.sendKeys({"C-k", "C-d"});
   tmux.sendLiteral("2");
