@@ -59,7 +59,7 @@ void onePass() {
   }
   if (w.EchoWidth) {
     PlaceCursor(0, 0);
-    SelectColour(2);
+    SelectColour(Colour::Status);
     for (int i = 0; i < w.EchoWidth; ++i)
       PutChar(' ');
     w.EchoWidth = 0;

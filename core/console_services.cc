@@ -182,11 +182,11 @@ void OpenScreenRow() {
   machine().video.scrollDown(1, wa().CurrentAttribute, rect);
 }
 
-void SelectColour(uint8_t colour) {
+void SelectColour(Colour colour) {
   WorkArea& w = wa();
-  if (w.SelectedColour == colour) return;
-  w.SelectedColour = colour;
-  w.CurrentAttribute = w.ActivePalette[colour - 1];
+  if (w.SelectedColour == uint8_t(colour)) return;
+  w.SelectedColour = uint8_t(colour);
+  w.CurrentAttribute = w.ActivePalette[uint8_t(colour) - 1];
 }
 
 void Beep() {
@@ -293,7 +293,7 @@ void VideoSetUp() {
   w.ConsoleWindow.right = right;
   if (biosMode != w.ActiveMode) video.setMode(w.ActiveMode);
   w.SelectedColour = 0;
-  SelectColour(1);
+  SelectColour(Colour::Text);
   w.ScreenRows = video.rows();
   w.DisplayModeSeen = video.displayMode();
 }

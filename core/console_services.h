@@ -36,7 +36,14 @@ uint8_t CursorColumnInWindow();
 void EraseCellBack();
 void RemoveScreenRow();
 void OpenScreenRow();
-void SelectColour(uint8_t colour);  // 1 text, 2 status and prompts, 3 block, 4 messages
+// The palette's four colours, numbered as the palettes hold them from 1.
+enum class Colour : uint8_t {
+  Text = 1,
+  Status = 2,  // the status line and the prompts
+  Block = 3,   // the marked block
+  Message = 4,
+};
+void SelectColour(Colour colour);
 void Beep();
 void ShowChar(uint8_t c);  // PutChar while screen output is on
 void PutDecimal(uint16_t value);

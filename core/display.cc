@@ -195,7 +195,7 @@ Position drawRowFromText(uint8_t r, Position p) {
   WorkArea& w = wa();
   w.DrawRow = r;
   if (p < w.textEnd()) return DrawTextRow(p);
-  SelectColour(1);
+  SelectColour(Colour::Text);
   ClearRow();
   return p;
 }
@@ -230,7 +230,7 @@ void drawPending(bool yieldToKeys, bool owing = false) {
     w.OwedTo = std::max(w.OwedTo, r);
     w.DrawRow = r;
     if (p >= w.textEnd()) {
-      SelectColour(1);
+      SelectColour(Colour::Text);
     } else {
       p = NextLineStart(p).value_or(w.textEnd());
     }
@@ -308,7 +308,7 @@ void DrawCursorLineTail() {
 void ScrollTextUp() {
   DrawOwedRows();
   PlaceCursor(1, 0);
-  SelectColour(1);
+  SelectColour(Colour::Text);
   RemoveScreenRow();
 }
 
@@ -355,7 +355,7 @@ void scrollBack() {
   DrawOwedRows();
   PlaceCursor(1, 0);
   for (int i = 0; i < d; ++i) {
-    SelectColour(1);
+    SelectColour(Colour::Text);
     OpenScreenRow();
   }
   if (d == kMaxScrollLines) MarkAllPending();
@@ -433,7 +433,7 @@ void ShowCursorLine() {
 void UpdateStatusLine() {
   WorkArea& w = wa();
   if (KeyWaiting()) return;
-  SelectColour(2);
+  SelectColour(Colour::Status);
   auto label = [](uint8_t column, const char* text) {
     PlaceCursor(0, column);
     PutText(text);
@@ -475,7 +475,7 @@ void UpdateStatusLine() {
   if (column != w.ShownColumn) {
     w.ShownColumn = column;
     PlaceCursor(0, 20);
-    SelectColour(2);
+    SelectColour(Colour::Status);
     PutDecimalField(column, 3);
   }
   if (w.CurrentLine == w.ShownLine) {
@@ -490,7 +490,7 @@ void UpdateStatusLine() {
     if (++count % 256 == 0 && KeyWaiting()) return;
   }
   PlaceCursor(0, 11);
-  SelectColour(2);
+  SelectColour(Colour::Status);
   PutDecimalField(uint16_t(count + 1), 5);
   w.ShownLine = w.CurrentLine;
   PlaceTextCursor();

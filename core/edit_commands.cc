@@ -59,14 +59,14 @@ void SplitLine(uint8_t row) {
   StoreLine();
   InsertLineBreak(ColumnToPosition(std::min<int>(w.CursorColumn, ContentEnd())));
   PlaceCursor(row, w.CursorScreenColumn);
-  SelectColour(1);
+  SelectColour(Colour::Text);
   OpenScreenRow();
 }
 
 // The cursor's screen row goes; the rows below move up and row H is drawn afresh.
 void RemoveCursorRow() {
   WorkArea& w = wa();
-  SelectColour(1);
+  SelectColour(Colour::Text);
   PlaceCursor(w.CursorRow, 0);
   RemoveScreenRow();
   PlaceCursor(w.TextHeight, 0);

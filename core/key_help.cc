@@ -54,7 +54,7 @@ void showHelpPage(const std::vector<std::string>& entries, int page, int pages) 
                        (width >= 80 ? "   PgDn PgUp: more pages   any other key: back to the text"
                                     : "  PgDn PgUp; other key: back");
   Say(fitted(status, std::size_t(width - 1)).c_str());
-  SelectColour(1);
+  SelectColour(Colour::Text);
   for (int r = 0; r < rows; ++r) {
     std::string line;
     for (int c = 0; c < columns; ++c) {

@@ -82,7 +82,7 @@ bool EchoKeys() {
   if (KeyWaiting()) return false;
   w.EchoWidth = 0;
   PlaceCursor(0, 0);
-  SelectColour(1);
+  SelectColour(Colour::Text);
   for (int i = 1; i <= w.KeySequence[0]; ++i) {
     uint8_t b = w.KeySequence[i];
     w.EchoWidth += 2;

@@ -18,7 +18,7 @@ void LeaveCore(int16_t exitCode) {
   if (LineFits()) StoreLine();
   w.ConsoleWindow = w.SavedConsoleWindow;
   SetCursor(uint8_t(w.ConsoleWindow.bottom - w.ConsoleWindow.top), 0);
-  SelectColour(1);
+  SelectColour(Colour::Text);
   --w.Control.TextLength;
   w.at(w.textEnd()) = 0x1A;
   // Within the stored text also when the cursor's line stayed in the LineBuffer.

@@ -16,7 +16,7 @@ constexpr uint8_t kCtrlR = 0x12;
 
 // A byte below 20h takes two cells, as ^ and a letter.
 void showCharacter(uint8_t c) {
-  SelectColour(1);
+  SelectColour(Colour::Text);
   if (c < 0x20) {
     ShowChar('^');
     ShowChar(uint8_t(c + 0x40));
@@ -57,7 +57,7 @@ struct FieldEditor {
     RedrawRows(uint8_t(row + 1), lowestRow);
     SetCursor(cursorRow, cursorColumn);
     w.DrawRow = drawRow;
-    SelectColour(colour);
+    SelectColour(Colour(colour));
     w.PendingRow = pendingBefore;
     lowestRow = row;
   }
@@ -66,7 +66,7 @@ struct FieldEditor {
     if (cursor() == 0) return false;
     --cursor();
     int cells = text()[cursor()] < 0x20 ? 2 : 1;
-    SelectColour(2);
+    SelectColour(Colour::Status);
     for (int i = 0; i < cells; ++i)
       EraseCellBack();
     return true;
@@ -99,10 +99,10 @@ void OpenPromptRow() {
   DrawOwedRows();
   wa().StatusDrawn = 0;
   PlaceCursor(0, 0);
-  SelectColour(1);
+  SelectColour(Colour::Text);
   ClearRow();
   PlaceCursor(0, 0);
-  SelectColour(2);
+  SelectColour(Colour::Status);
 }
 
 void FinishAndOpenPromptRow() {
@@ -111,12 +111,12 @@ void FinishAndOpenPromptRow() {
 }
 
 void Say(const char* text) {
-  SelectColour(2);
+  SelectColour(Colour::Status);
   PutText(text);
 }
 
 void SayMessage(const char* text) {
-  SelectColour(4);
+  SelectColour(Colour::Message);
   PutText(text);
 }
 
@@ -127,10 +127,10 @@ void SayPlain(const char* text) {
 void SayMarked(const uint8_t* text) {
   for (; *text; ++text) {
     if (*text < 0x80) {
-      SelectColour(2);
+      SelectColour(Colour::Status);
       PutChar(*text);
     } else {
-      SelectColour(1);
+      SelectColour(Colour::Text);
       if (*text != 0x80) PutChar(uint8_t(*text - 0x80));
     }
   }

@@ -63,7 +63,7 @@ TEST(PutChar, WrapsAndScrollsInsideTheConsoleWindow) {
   CoreHost host;
   host.command([&] {
     WorkArea& w = wa();
-    SelectColour(1);
+    SelectColour(Colour::Text);
     SetCursor(uint8_t(w.ConsoleWindow.bottom), 78);
     PutText("xyz");  // the bottom-right cell: the window scrolls up one line
     EXPECT_EQ(host.row(22).substr(78, 2), "xy");
@@ -79,12 +79,12 @@ TEST(PutChar, WrapsAndScrollsInsideTheConsoleWindow) {
 TEST(ScreenRows, RemovedAndOpenedAtTheCursorRowWithTheBottomRowOnlyCleared) {
   CoreHost host;
   host.command([&] {
-    SelectColour(2);
+    SelectColour(Colour::Status);
     for (uint8_t r = 19; r <= 23; ++r) {
       SetCursor(r, 0);
       PutText(("row " + std::to_string(r)).c_str());
     }
-    SelectColour(1);
+    SelectColour(Colour::Text);
     SetCursor(21, 5);
     RemoveScreenRow();
     EXPECT_EQ(host.trimmed(20), "row 20");
@@ -105,7 +105,7 @@ TEST(ScreenRows, RemovedAndOpenedAtTheCursorRowWithTheBottomRowOnlyCleared) {
     OpenScreenRow();
     EXPECT_EQ(host.trimmed(23), "") << "on the bottom row only that row is cleared";
     EXPECT_EQ(host.trimmed(22), "row 22");
-    SelectColour(2);
+    SelectColour(Colour::Status);
     PutText("x");
     RemoveScreenRow();
     EXPECT_EQ(host.trimmed(23), "");
