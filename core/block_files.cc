@@ -89,7 +89,7 @@ void WriteBlock() {
   OpenPromptRow();
   Position begin = w.Control.BlockBegin, end = w.Control.BlockEnd;
   uint8_t saved = w.at(end);
-  w.at(end) = 0x1A;
+  w.at(end) = kEndOfFileByte;
   uint16_t count = uint16_t(end - begin + (handle > kLastDeviceHandle ? 1 : 0));
   auto written = WriteAndClose(handle, &w.at(begin), count);
   // The closing 1Ah alone may be missing.
@@ -146,7 +146,7 @@ void ReadBlock() {
     return;
   }
   const uint8_t* bytes = &w.at(w.InsertPosition);
-  const void* endOfFile = std::memchr(bytes, 0x1A, *read);
+  const void* endOfFile = std::memchr(bytes, kEndOfFileByte, *read);
   auto kept = uint16_t(endOfFile ? static_cast<const uint8_t*>(endOfFile) - bytes : *read);
   w.Control.BlockBegin = w.InsertPosition;
   w.Control.BlockEnd = Position(w.InsertPosition + kept);

@@ -22,8 +22,8 @@ namespace core {
 void EnterEdit() {
   WorkArea& w = wa();
   // The line end behind the text: its CR counts as text, its LF is the sentinel.
-  w.at(w.textEnd()) = 0x0D;
-  w.at(Position(w.textEnd() + 1)) = 0x0A;
+  w.at(w.textEnd()) = kCarriageReturn;
+  w.at(Position(w.textEnd() + 1)) = kLineFeed;
   ++w.Control.TextLength;
   EnterHistory();
   w.DelimiterSet = delimiterSet();
@@ -177,8 +177,8 @@ void InitEditorState() {
   w.ReplaceText.maximum = 30;
   w.OptionsText.maximum = 10;
   w.BlockFileName.maximum = 64;
-  w.LineEnd[0] = 0x0D;
-  w.LineEnd[1] = 0x0A;
+  w.LineEnd[0] = kCarriageReturn;
+  w.LineEnd[1] = kLineFeed;
   std::memset(w.LineBuffer, ' ', sizeof w.LineBuffer);
   for (Position& marker : w.Marker)
     marker = w.textStart();

@@ -107,10 +107,10 @@ void PutChar(uint8_t c) {
   const ConsoleRect& win = w.ConsoleWindow;
   bool lineFeed = false;
   switch (c) {
-    case 0x0D:
+    case kCarriageReturn:
       column = win.left;
       break;
-    case 0x0A:
+    case kLineFeed:
       lineFeed = true;
       break;
     case 0x08:

@@ -109,13 +109,13 @@ Position DrawTextRow(Position p) {
   int column = 0, cell = 0;
   uint8_t lastColour = textColour(p);
   auto skipLine = [&] {
-    while (p < end && w.at(p) != 0x0A)
+    while (p < end && w.at(p) != kLineFeed)
       ++p;
     if (p < end) ++p;
   };
   // Columns left of the window.
   while (column < left) {
-    if (p >= end || w.at(p) == 0x0A) {
+    if (p >= end || w.at(p) == kLineFeed) {
       lastColour = textColour(p);
       fillRow(0, lastColour);
       copyRow(0, width);
@@ -123,7 +123,7 @@ Position DrawTextRow(Position p) {
       return p;
     }
     uint8_t b = w.at(p);
-    if (b == 0x0D) {
+    if (b == kCarriageReturn) {
       ++p;
       continue;
     }
@@ -140,12 +140,12 @@ Position DrawTextRow(Position p) {
     }
     uint8_t b = w.at(p);
     lastColour = textColour(p);
-    if (b == 0x0D) {
+    if (b == kCarriageReturn) {
       skipLine();
       ended = true;
       break;
     }
-    if (b == 0x0A) {
+    if (b == kLineFeed) {
       ++p;
       ended = true;
       break;
@@ -486,7 +486,7 @@ void UpdateStatusLine() {
   if (KeyWaiting()) return;
   uint16_t count = 0;
   for (Position p = w.textStart(); p < w.CurrentLine; ++p) {
-    if (w.at(p) != 0x0A) continue;
+    if (w.at(p) != kLineFeed) continue;
     if (++count % 256 == 0 && KeyWaiting()) return;
   }
   PlaceCursor(0, 11);

@@ -48,8 +48,8 @@ bool openColumns(int column, int n) {
 void InsertLineBreak(Position p) {
   WorkArea& w = wa();
   ResizeText(p, 2);
-  w.at(p) = 0x0D;
-  w.at(Position(p + 1)) = 0x0A;
+  w.at(p) = kCarriageReturn;
+  w.at(Position(p + 1)) = kLineFeed;
 }
 
 // Breaks the line at the cursor, or at the end of its content when the cursor stands

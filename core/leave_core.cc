@@ -20,7 +20,7 @@ void LeaveCore(int16_t exitCode) {
   SetCursor(uint8_t(w.ConsoleWindow.bottom - w.ConsoleWindow.top), 0);
   SelectColour(Colour::Text);
   --w.Control.TextLength;
-  w.at(w.textEnd()) = 0x1A;
+  w.at(w.textEnd()) = kEndOfFileByte;
   // Within the stored text also when the cursor's line stayed in the LineBuffer.
   w.Control.CursorOffset = Position(std::min(CursorPosition(), w.textEnd()) - w.textStart());
   throw LeaveSignal{exitCode};

@@ -22,8 +22,8 @@ void breakLongLine() {
   ReportTextFailure(TextFailure::LineBroken);
   Position at = ColumnToPosition(kBreakColumn);
   ResizeText(at, 2);
-  w.at(at) = 0x0D;
-  w.at(Position(at + 1)) = 0x0A;
+  w.at(at) = kCarriageReturn;
+  w.at(Position(at + 1)) = kLineFeed;
   w.EditState &= uint8_t(~kLineLoaded);
 }
 
@@ -71,7 +71,7 @@ void InsertText(Position p, std::string_view text) {
   ResizeText(p, LengthInText(text));
   for (char c : text) {
     w.at(p++) = uint8_t(c);
-    if (c == '\r') w.at(p++) = 0x0A;
+    if (c == '\r') w.at(p++) = kLineFeed;
   }
 }
 
@@ -97,8 +97,8 @@ bool LoadLine() {
   for (; !tooLong; ++p) {
     testMarks(p);
     uint8_t b = w.at(p);
-    if (b == 0x0A) break;
-    if (b == 0x0D) {
+    if (b == kLineFeed) break;
+    if (b == kCarriageReturn) {
       w.LineBuffer[column] = ' ';
       ++w.LoadedLength;
       tooLong = --room == 0;
@@ -157,7 +157,7 @@ int LineImage(int endColumn, uint8_t* out) {
     if (line[c] != kTabFill) out[length++] = line[c];
   // The CR takes column E's place, which lies past the LineBuffer when a line too long
   // for it could not be broken.
-  out[length++] = 0x0D;
+  out[length++] = kCarriageReturn;
   return length;
 }
 

@@ -8,7 +8,7 @@ std::optional<Position> NextLineStart(Position p) {
   WorkArea& w = wa();
   Position end = w.textEnd();
   const uint8_t* from = &w.at(p);
-  const void* lf = std::memchr(from, 0x0A, size_t(end - p));
+  const void* lf = std::memchr(from, kLineFeed, size_t(end - p));
   if (!lf) return std::nullopt;
   return Position(p + (static_cast<const uint8_t*>(lf) - from) + 1);
 }
@@ -18,14 +18,14 @@ std::optional<Position> PrevLineStart(Position p) {
   Position start = w.textStart();
   if (int(p) - 2 < int(start)) return std::nullopt;
   for (Position q = Position(p - 2); q > start; --q)
-    if (w.at(q) == 0x0A) return Position(q + 1);
+    if (w.at(q) == kLineFeed) return Position(q + 1);
   return start;
 }
 
 Position LineStartOf(Position p) {
   WorkArea& w = wa();
   Position start = w.textStart();
-  while (p > start && w.at(Position(p - 1)) != 0x0A)
+  while (p > start && w.at(Position(p - 1)) != kLineFeed)
     --p;
   return p;
 }

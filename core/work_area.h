@@ -10,6 +10,10 @@
 
 namespace core {
 
+// The bytes that end lines and texts: a line ends in CR LF, a saved text in DOS's
+// end-of-file byte.
+constexpr uint8_t kCarriageReturn = 0x0D, kLineFeed = 0x0A, kEndOfFileByte = 0x1A;
+
 using Position = uint16_t;         // an offset into the WorkArea
 constexpr int kLineColumns = 250;  // LineBuffer columns 0 to 249
 constexpr int kLastCursorColumn = 248;
