@@ -166,9 +166,27 @@ void ResetPositions() {
 
 void InitEditorState() {
   WorkArea& w = wa();
-  auto* first = reinterpret_cast<uint8_t*>(&w.SearchUpperLimit);
-  auto* last = reinterpret_cast<uint8_t*>(&w.PendingScanCode);
-  std::memset(first, 0, size_t(last - first));
+  // Everything starts at zero but the host's records and the console's state, which
+  // CoreInit set up first.
+  const WorkArea kept = w;
+  w = WorkArea{};
+  w.Control = kept.Control;
+  w.Settings = kept.Settings;
+  w.Display = kept.Display;
+  w.HostContext = kept.HostContext;
+  w.PendingScanCode = kept.PendingScanCode;
+  w.LockState = kept.LockState;
+  w.ConsoleWindow = kept.ConsoleWindow;
+  w.ActiveMode = kept.ActiveMode;
+  std::memcpy(w.ActivePalette, kept.ActivePalette, sizeof w.ActivePalette);
+  w.SelectedColour = kept.SelectedColour;
+  w.CurrentAttribute = kept.CurrentAttribute;
+  w.VideoSegment = kept.VideoSegment;
+  w.BytesPerRow = kept.BytesPerRow;
+  w.RetraceWait = kept.RetraceWait;
+  std::memcpy(w.NumberBuffer, kept.NumberBuffer, sizeof w.NumberBuffer);
+  w.ScreenRows = kept.ScreenRows;
+  w.DisplayModeSeen = kept.DisplayModeSeen;
   w.PendingRow = 1;
   w.LoadedLength = 1;
   w.ScreenOutput = 0xFF;
