@@ -2,6 +2,7 @@
 // records it points to. Far pointers are real pointers here; the core copies the record
 // byte for byte on every entry and exit.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -81,5 +82,26 @@ struct ControlBlock {
   const ExitKeyName* ExitKeyNames;  // one for each ExitKeys entry; null when unnamed
 };
 static_assert(std::is_trivially_copyable_v<ControlBlock>);
+
+// True when the offsets rise: the fields of a record stand in the order given. Hosts and
+// the core agree on that order, so a field moved breaks the build.
+template <std::size_t N>
+constexpr bool InOrder(const std::size_t (&offsets)[N]) {
+  for (std::size_t i = 1; i < N; ++i)
+    if (offsets[i] <= offsets[i - 1]) return false;
+  return true;
+}
+static_assert(
+    InOrder({offsetof(ControlBlock, WindowLeft),      offsetof(ControlBlock, WindowTop),
+             offsetof(ControlBlock, WindowRight),     offsetof(ControlBlock, WindowBottom),
+             offsetof(ControlBlock, WorkAreaSegment), offsetof(ControlBlock, WorkAreaSize),
+             offsetof(ControlBlock, ModeFlags),       offsetof(ControlBlock, FileNameBuffer),
+             offsetof(ControlBlock, KeyQueue),        offsetof(ControlBlock, ErrorList),
+             offsetof(ControlBlock, ErrorTextProc),   offsetof(ControlBlock, PollProc),
+             offsetof(ControlBlock, TextStart),       offsetof(ControlBlock, TextLimit),
+             offsetof(ControlBlock, Settings),        offsetof(ControlBlock, ExitKeys),
+             offsetof(ControlBlock, TextLength),      offsetof(ControlBlock, CursorOffset),
+             offsetof(ControlBlock, BlockBegin),      offsetof(ControlBlock, BlockEnd),
+             offsetof(ControlBlock, ChangeFlags)}));
 
 }  // namespace core

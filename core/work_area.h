@@ -61,68 +61,82 @@ struct WorkArea {
   DisplaySettings Display;
   void* HostContext;  // handed back to the host's callbacks
 
-  Position SearchUpperLimit, SearchLowerLimit;
-  uint16_t TabStartColumn;
-  Position TopLine;
-  Position ShownLine;
-  uint16_t LineDrawEnd;
-  Position SearchPosition;
-  uint16_t RepeatCount;
-  uint8_t LeftColumn;
-  uint8_t LineBlockFlags;
-  uint8_t CursorRow;
-  uint8_t CursorScreenColumn;
-  uint8_t RowFromLineBuffer;  // FFh while a row is drawn from the LineBuffer
-  uint8_t SearchOptions;
-  uint8_t LineStepFlag;
-  uint8_t EchoWidth, StatusDrawn, ShownColumn;
-  uint8_t EditState;
-  uint8_t LoadedLength;
-  uint8_t PendingRow;
-  uint8_t ScreenOutput;
-  uint8_t CursorRowStale;
-  int16_t LineBlockBegin, LineBlockEnd;
-  Position CurrentLine;
-  uint16_t CursorColumn;
-  Place PreviousPosition, EarlierPosition;
-  uint8_t KeySequence[1 + 3];  // count, then the keys typed so far
-  PromptField<30> FindText;
-  PromptField<30> ReplaceText;
-  PromptField<10> OptionsText;
-  PromptField<64> BlockFileName;
-  Position InsertPosition;
-  int16_t BlockDelta;
-  const uint8_t* DelimiterSet;
-  Position ReadGapEnd;
-  uint8_t WordRightPastEnd;
+  // Search.
+  Position SearchUpperLimit, SearchLowerLimit;  // the range a search may cover
+
+  // The window, the loaded line and the loop; the layout puts search state among them.
+  uint16_t TabStartColumn;     // cursor column where a smart tab began
+  Position TopLine;            // the line on the window's first text row
+  Position ShownLine;          // the line whose number the status line shows
+  uint16_t LineDrawEnd;        // the LineBuffer column the cursor row was drawn to
+  Position SearchPosition;     // where the search goes on
+  uint16_t RepeatCount;        // the find options' count of occurrences
+  uint8_t LeftColumn;          // the first LineBuffer column the window shows
+  uint8_t LineBlockFlags;      // LineBlockFlag bits: a block mark lies in the loaded line
+  uint8_t CursorRow;           // window row of the cursor, 1 to H - 1
+  uint8_t CursorScreenColumn;  // window column of the cursor
+  uint8_t RowFromLineBuffer;   // FFh while a row is drawn from the LineBuffer
+  uint8_t SearchOptions;       // the options of the last find
+  uint8_t LineStepFlag;        // FFh while a one-line step brings the cursor line into view
+  uint8_t EchoWidth, StatusDrawn, ShownColumn;  // the echo's width; what the status line shows
+  uint8_t EditState;                            // EditStateBit bits
+  uint8_t LoadedLength;                         // text bytes of the loaded line, its CR included
+  uint8_t PendingRow;                           // first window row still to be redrawn
+  uint8_t ScreenOutput;                         // FFh: drawing on; 0: nothing is shown
+  uint8_t CursorRowStale;                       // FFh: the next LoadLine redraws the cursor row
+  int16_t LineBlockBegin, LineBlockEnd;         // the block marks as loaded-line columns
+
+  // The cursor.
+  Position CurrentLine;                     // the start of the cursor's line
+  uint16_t CursorColumn;                    // the cursor as a LineBuffer column
+  Place PreviousPosition, EarlierPosition;  // before the last command, and the one before
+  uint8_t KeySequence[1 + 3];               // count, then the keys typed so far
+
+  // Prompts: each field keeps its last answer.
+  PromptField<30> FindText;       // the search string
+  PromptField<30> ReplaceText;    // the replacement
+  PromptField<10> OptionsText;    // the find options
+  PromptField<64> BlockFileName;  // the block file's name as typed
+
+  // Blocks and words.
+  Position InsertPosition;      // where a block copy, move or read goes
+  int16_t BlockDelta;           // the block's begin less its end: its length, negated
+  const uint8_t* DelimiterSet;  // the word delimiters of the InstallArea
+  Position ReadGapEnd;          // the end of the room a block read opened
+  uint8_t WordRightPastEnd;     // FFh: WordRight began past the line's content
   // A line start that a command comes back to after stores in front of it (ScrollUp, SmartTab).
   Position HeldLine;
   // Window rows walked as drawn but not drawn (first and last; 0 when none), see
   // UpdateScreenOwing.
   uint8_t OwedFrom, OwedTo;
-  uint8_t FirstKey;
-  ConsoleRect SavedConsoleWindow;
-  uint8_t LineBuffer[kLineColumns];
-  uint8_t LineEnd[2];  // 0Dh 0Ah behind the LineBuffer
-  uint8_t TextWidth, TextHeight;
-  uint16_t WindowVideoOffset;
-  uint8_t DrawRow;
-  char FullFileName[64];
-  Position Marker[4];
-  Cell RowBuffer[81];
 
-  // Console and video state.
-  uint8_t PendingScanCode;
-  uint8_t LockState;
-  ConsoleRect ConsoleWindow;
-  uint8_t ActiveMode;
-  uint8_t ActivePalette[4];
-  uint8_t SelectedColour;
-  uint8_t CurrentAttribute;
-  uint16_t VideoSegment;
-  uint8_t BytesPerRow;
-  uint8_t RetraceWait;
-  char NumberBuffer[8];
+  // The prompt row and the LineBuffer.
+  uint8_t FirstKey;                  // no key typed at the prompt yet
+  ConsoleRect SavedConsoleWindow;    // the host's window, given back by LeaveCore
+  uint8_t LineBuffer[kLineColumns];  // the cursor's line with its tabs expanded
+  uint8_t LineEnd[2];                // 0Dh 0Ah behind the LineBuffer
+
+  // Drawing.
+  uint8_t TextWidth, TextHeight;  // W and H, the window's text columns and rows
+  uint16_t WindowVideoOffset;     // screen memory offset of the window's corner
+  uint8_t DrawRow;                // the window row being drawn
+  char FullFileName[64];          // the block file's qualified name
+  Position Marker[4];             // the four place markers
+  Cell RowBuffer[81];             // a row composed before it is copied to the screen
+
+  // Console and video state, set up by CoreInit before the editor's state; the editor's
+  // fresh start (InitEditorState) keeps it.
+  uint8_t PendingScanCode;    // the scan code of an extended key, still to deliver
+  uint8_t LockState;          // the shift-lock bits last reported to the host
+  ConsoleRect ConsoleWindow;  // the console window output stays in
+  uint8_t ActiveMode;         // the video mode
+  uint8_t ActivePalette[4];   // the mode's four colours
+  uint8_t SelectedColour;     // the colour selected, 1 to 4
+  uint8_t CurrentAttribute;   // its attribute
+  uint16_t VideoSegment;      // screen memory: B000h or B800h
+  uint8_t BytesPerRow;        // 80 or 160
+  uint8_t RetraceWait;        // FFh: each store waits for the retrace
+  char NumberBuffer[8];       // a number written as text
   // The display as VideoSetUp found it: its rows and the mode its width suited. When the
   // BIOS reports others, the screen has changed size and the window follows it.
   uint8_t ScreenRows;
@@ -137,6 +151,45 @@ struct WorkArea {
 
 static_assert(sizeof(WorkArea) <= kTextOffset, "the core's state must fit in front of the text");
 static_assert(std::is_trivially_copyable_v<WorkArea>);
+// The fields keep the order of the design's WorkArea; the CR LF stands right behind the
+// LineBuffer, where a line's walk past its last column finds it.
+static_assert(
+    InOrder({offsetof(WorkArea, Control),           offsetof(WorkArea, Settings),
+             offsetof(WorkArea, Display),           offsetof(WorkArea, HostContext),
+             offsetof(WorkArea, SearchUpperLimit),  offsetof(WorkArea, SearchLowerLimit),
+             offsetof(WorkArea, TabStartColumn),    offsetof(WorkArea, TopLine),
+             offsetof(WorkArea, ShownLine),         offsetof(WorkArea, LineDrawEnd),
+             offsetof(WorkArea, SearchPosition),    offsetof(WorkArea, RepeatCount),
+             offsetof(WorkArea, LeftColumn),        offsetof(WorkArea, LineBlockFlags),
+             offsetof(WorkArea, CursorRow),         offsetof(WorkArea, CursorScreenColumn),
+             offsetof(WorkArea, RowFromLineBuffer), offsetof(WorkArea, SearchOptions),
+             offsetof(WorkArea, LineStepFlag),      offsetof(WorkArea, EchoWidth),
+             offsetof(WorkArea, StatusDrawn),       offsetof(WorkArea, ShownColumn),
+             offsetof(WorkArea, EditState),         offsetof(WorkArea, LoadedLength),
+             offsetof(WorkArea, PendingRow),        offsetof(WorkArea, ScreenOutput),
+             offsetof(WorkArea, CursorRowStale),    offsetof(WorkArea, LineBlockBegin),
+             offsetof(WorkArea, LineBlockEnd),      offsetof(WorkArea, CurrentLine),
+             offsetof(WorkArea, CursorColumn),      offsetof(WorkArea, PreviousPosition),
+             offsetof(WorkArea, EarlierPosition),   offsetof(WorkArea, KeySequence),
+             offsetof(WorkArea, FindText),          offsetof(WorkArea, ReplaceText),
+             offsetof(WorkArea, OptionsText),       offsetof(WorkArea, BlockFileName),
+             offsetof(WorkArea, InsertPosition),    offsetof(WorkArea, BlockDelta),
+             offsetof(WorkArea, DelimiterSet),      offsetof(WorkArea, ReadGapEnd),
+             offsetof(WorkArea, WordRightPastEnd),  offsetof(WorkArea, HeldLine),
+             offsetof(WorkArea, OwedFrom),          offsetof(WorkArea, OwedTo),
+             offsetof(WorkArea, FirstKey),          offsetof(WorkArea, SavedConsoleWindow),
+             offsetof(WorkArea, LineBuffer),        offsetof(WorkArea, LineEnd),
+             offsetof(WorkArea, TextWidth),         offsetof(WorkArea, TextHeight),
+             offsetof(WorkArea, WindowVideoOffset), offsetof(WorkArea, DrawRow),
+             offsetof(WorkArea, FullFileName),      offsetof(WorkArea, Marker),
+             offsetof(WorkArea, RowBuffer),         offsetof(WorkArea, PendingScanCode),
+             offsetof(WorkArea, LockState),         offsetof(WorkArea, ConsoleWindow),
+             offsetof(WorkArea, ActiveMode),        offsetof(WorkArea, ActivePalette),
+             offsetof(WorkArea, SelectedColour),    offsetof(WorkArea, CurrentAttribute),
+             offsetof(WorkArea, VideoSegment),      offsetof(WorkArea, BytesPerRow),
+             offsetof(WorkArea, RetraceWait),       offsetof(WorkArea, NumberBuffer),
+             offsetof(WorkArea, ScreenRows),        offsetof(WorkArea, DisplayModeSeen)}));
+static_assert(offsetof(WorkArea, LineEnd) == offsetof(WorkArea, LineBuffer) + kLineColumns);
 
 // Calls f on each of the positions that follow every insertion and deletion in the text.
 template <class F>
