@@ -9,7 +9,7 @@ CMAKE_GEN  := -G Ninja
 
 all: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN)
-	cmake --build $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
 
 edit: all
 	./$(BUILD)/ksedit $(FILE)
@@ -18,13 +18,13 @@ edit: all
 # and UBSan.
 test: deps format-check include-check
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DKESTREL_WERROR=ON
-	cmake --build $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(CLANG_BUILD) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ -DKESTREL_WERROR=ON
-	cmake --build $(CLANG_BUILD)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS) -L unit
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DKESTREL_WERROR=ON -DKESTREL_SANITIZE=ON -DKESTREL_BENCH=OFF
-	cmake --build $(ASAN_BUILD)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
 
