@@ -87,7 +87,7 @@ TEST(InstallAreaLayout, EveryRegionHoldsWhatTheRowsGiveAtItsFixedOffset) {
   EXPECT_EQ(secondaryKeyTable(), InstallArea.data() + 365);
 }
 
-// The shipped tables: 146 and 160 bytes of entries, each closed by its 0. They grow as
+// The shipped tables: their bytes of entries, each table closed by its 0. They grow as
 // unbound slots get keys; the build fails when one outgrows its 300-byte region.
 TEST(InstallAreaLayout, TheShippedKeyTablesHaveTheirLengths) {
   EXPECT_EQ(keyTable(&CommandRow::primary).size(), 148u + 1);
