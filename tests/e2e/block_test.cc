@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
 
@@ -29,10 +30,7 @@ bool waitForText(TmuxSession& tmux, const std::vector<std::string>& rows) {
 TEST(KseditBlocks, CopyMoveDeleteWriteAndReadGiveTheSavedText) {
   pc::TempDir dir;
   dir.write("t.txt", "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n");
-  TmuxSession::Options options;
-  options.command =
-      TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " t.txt; echo EXIT=$?; sleep 30";
-  options.cwd = dir.path().string();
+  TmuxSession::Options options = kseditIn(dir, "t.txt");
   TmuxSession tmux(options);
   ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
 

@@ -2,6 +2,7 @@
 // by cursor keys and by their control-key twins, a word and a line deleted, and the save.
 #include <gtest/gtest.h>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
 
@@ -11,10 +12,7 @@ namespace {
 TEST(KseditEditing, TypesMovesDeletesAndSavesWhatTheUserSees) {
   pc::TempDir dir;
   dir.write("t.txt", "end\r\n");
-  TmuxSession::Options options;
-  options.command =
-      TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " t.txt; echo EXIT=$?; sleep 30";
-  options.cwd = dir.path().string();
+  TmuxSession::Options options = kseditIn(dir, "t.txt");
   TmuxSession tmux(options);
   ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
 

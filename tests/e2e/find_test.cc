@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
 
@@ -16,10 +17,7 @@ using namespace std::chrono_literals;
 TEST(KseditFind, FindsWithOptionsRepeatsAndReplacesWithTheQuestion) {
   pc::TempDir dir;
   dir.write("t.txt", "The cat sat.\r\nA Cat, a dog.\r\nconcatenate cat\r\n");
-  TmuxSession::Options options;
-  options.command =
-      TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " t.txt; echo EXIT=$?; sleep 30";
-  options.cwd = dir.path().string();
+  TmuxSession::Options options = kseditIn(dir, "t.txt");
   TmuxSession tmux(options);
   ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
 
@@ -11,10 +12,7 @@ namespace e2e {
 namespace {
 
 TmuxSession::Options ksedit(const pc::TempDir& dir, int columns) {
-  TmuxSession::Options options;
-  options.command =
-      TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " t.txt; echo EXIT=$?; sleep 30";
-  options.cwd = dir.path().string();
+  TmuxSession::Options options = kseditIn(dir, "t.txt");
   options.columns = columns;
   return options;
 }

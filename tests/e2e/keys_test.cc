@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
 
@@ -517,10 +518,7 @@ TEST_P(KeyTest, RunsItsCommand) {
   pc::TempDir dir;
   dir.write("t.txt", kSample);
   dir.write("other.txt", "INSERTED");
-  TmuxSession::Options options;
-  options.command =
-      TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " t.txt; echo EXIT=$?; sleep 30";
-  options.cwd = dir.path().string();
+  TmuxSession::Options options = kseditIn(dir, "t.txt");
   options.environment = {"KESTREL_PRINTER=" + (dir / "printer").string()};
   TmuxSession tmux(options);
   ASSERT_EQ(await(tmux, dir, at(1, 1)), "") << "the editor's first screen\n" << tmux.dump();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
 
@@ -15,18 +16,9 @@ using namespace std::chrono_literals;
 
 const std::string kCommandLine = " Command ^K: D-Save file │ Q-Abort │ KESTREL Binary Editor v9.9f";
 
-// ksedit with these arguments in the directory, then its exit code where the shell goes on.
-TmuxSession::Options ksedit(const pc::TempDir& dir, const std::string& arguments,
-                            const std::string& program = KESTREL_BUILD_DIR "/ksedit") {
-  TmuxSession::Options options;
-  options.command = TmuxSession::shellQuote(program) + " " + arguments + "; echo EXIT=$?; sleep 30";
-  options.cwd = dir.path().string();
-  return options;
-}
-
 TEST(Ksedit, WithoutANameItAsksAndAnEmptyAnswerIsIllegal) {
   pc::TempDir dir;
-  TmuxSession tmux(ksedit(dir, ""));
+  TmuxSession tmux(kseditIn(dir, ""));
   ASSERT_TRUE(tmux.waitFor("Enter file name to edit:")) << tmux.dump();
   auto screen = tmux.screen();
   EXPECT_EQ(screen[0], "KESTREL Editor v9.9f");
@@ -46,7 +38,7 @@ TEST(Ksedit, WithoutANameItAsksAndAnEmptyAnswerIsIllegal) {
 TEST(Ksedit, OpensTypesEchoesAndSavesWithABackup) {
   pc::TempDir dir;
   dir.write("notes.txt", "first line\r\nsecond line\r\n");
-  TmuxSession tmux(ksedit(dir, "notes.txt"));
+  TmuxSession tmux(kseditIn(dir, "notes.txt"));
   ASSERT_TRUE(tmux.waitFor("C:NOTES.TXT")) << tmux.dump();
   auto screen = tmux.screen();
   EXPECT_EQ(screen[0].substr(0, 42), "      Line 1    Col 1   Insert Indent     ");
@@ -72,7 +64,7 @@ TEST(Ksedit, OpensTypesEchoesAndSavesWithABackup) {
 TEST(Ksedit, AbortOnAnUnchangedTextWritesNothing) {
   pc::TempDir dir;
   dir.write("notes.txt", "text");
-  TmuxSession tmux(ksedit(dir, "notes.txt"));
+  TmuxSession tmux(kseditIn(dir, "notes.txt"));
   ASSERT_TRUE(tmux.waitFor("C:NOTES.TXT")) << tmux.dump();
   tmux.sendKeys({"C-k", "q"});
   ASSERT_TRUE(tmux.waitFor("EXIT=0")) << tmux.dump();
@@ -84,12 +76,12 @@ TEST(Ksedit, FrontEndMessagesOnTheBottomRow) {
   pc::TempDir dir;
   dir.write("big.txt", std::string(65504 - 1526 + 1, 'x'));
   {
-    TmuxSession tmux(ksedit(dir, "new.txt"));
+    TmuxSession tmux(kseditIn(dir, "new.txt"));
     ASSERT_TRUE(tmux.waitFor("Creating New File: C:\\NEW.TXT")) << tmux.dump();
     ASSERT_TRUE(tmux.waitFor(kCommandLine)) << tmux.dump();
   }
   {
-    TmuxSession tmux(ksedit(dir, "big.txt"));
+    TmuxSession tmux(kseditIn(dir, "big.txt"));
     ASSERT_TRUE(tmux.waitFor("Insufficient text buffer size")) << tmux.dump();
     ASSERT_TRUE(tmux.waitFor("EXIT=0")) << tmux.dump();
   }
@@ -97,7 +89,7 @@ TEST(Ksedit, FrontEndMessagesOnTheBottomRow) {
   for (int i = 0; i < 249; ++i)
     line += char('a' + i % 26);
   dir.write("long.txt", line + "\r\n");
-  TmuxSession tmux(ksedit(dir, "long.txt"));
+  TmuxSession tmux(kseditIn(dir, "long.txt"));
   ASSERT_TRUE(tmux.waitFor("Line too long - CR inserted. Press <ESC>")) << tmux.dump();
   tmux.sendKeys({"Escape"});
   ASSERT_TRUE(tmux.waitFor("      Line 1")) << tmux.dump();
@@ -126,7 +118,7 @@ TEST(Ksedit, APatchedKeyTableRebindsACommand) {
   std::ofstream(patched, std::ios::binary) << binary;
   std::filesystem::permissions(patched, std::filesystem::perms::owner_all);
   dir.write("t.txt", "abc\r\n");
-  TmuxSession tmux(ksedit(dir, "t.txt", patched.string()));
+  TmuxSession tmux(kseditIn(dir, "t.txt", patched.string()));
   ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
   tmux.sendKeys({"F1"});
   ASSERT_TRUE(tmux.waitFor("Help 1/2")) << tmux.dump();

@@ -4,26 +4,19 @@
 
 #include <string>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
 
 namespace e2e {
 namespace {
 
-TmuxSession::Options ksedit(const pc::TempDir& dir, const std::string& file) {
-  TmuxSession::Options options;
-  options.command = TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " " + file +
-                    "; echo EXIT=$?; sleep 30";
-  options.cwd = dir.path().string();
-  return options;
-}
-
 // Pastes the clipboard's lines into an empty file and saves it; the file as saved.
 std::string pastedAndSaved(const std::string& clipboard, const std::string& lastLineShown) {
   pc::TempDir dir;
   dir.write("t.txt", "");
   dir.write("clipboard", clipboard);
-  TmuxSession tmux(ksedit(dir, "t.txt"));
+  TmuxSession tmux(kseditIn(dir, "t.txt"));
   EXPECT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
   tmux.pasteFile((dir / "clipboard").string());
   EXPECT_TRUE(tmux.waitFor(lastLineShown)) << tmux.dump();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/editing_support.h"
 #include "tests/temp_dir.h"
@@ -16,10 +17,7 @@ const std::string kCommandLine = " Command ^K: D-Save file │ Q-Abort │ KESTR
 
 TmuxSession::Options ksedit(const pc::TempDir& dir, const std::string& file, int columns,
                             int rows) {
-  TmuxSession::Options options;
-  options.command = TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " " + file +
-                    "; echo EXIT=$?; sleep 30";
-  options.cwd = dir.path().string();
+  TmuxSession::Options options = kseditIn(dir, file);
   options.columns = columns;
   options.rows = rows;
   return options;

@@ -2,6 +2,7 @@
 // as they came, and the options that choose the convention.
 #include <gtest/gtest.h>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
 
@@ -10,10 +11,7 @@ namespace {
 
 TmuxSession::Options ksedit(const pc::TempDir& dir, const std::string& arguments,
                             std::vector<std::string> environment = {}) {
-  TmuxSession::Options options;
-  options.command = TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " " + arguments +
-                    "; echo EXIT=$?; sleep 30";
-  options.cwd = dir.path().string();
+  TmuxSession::Options options = kseditIn(dir, arguments);
   options.environment = std::move(environment);
   return options;
 }

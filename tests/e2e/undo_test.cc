@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
 
@@ -24,10 +25,7 @@ bool rowShows(TmuxSession& tmux, std::size_t r, const std::string& text) {
 TEST(KseditUndo, ADeletedLineComesBackOnScreenAndInTheFile) {
   pc::TempDir dir;
   dir.write("t.txt", "one\r\ntwo\r\nthree\r\n");
-  TmuxSession::Options options;
-  options.command =
-      TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit") + " t.txt; echo EXIT=$?; sleep 30";
-  options.cwd = dir.path().string();
+  TmuxSession::Options options = kseditIn(dir, "t.txt");
   TmuxSession tmux(options);
   ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
 
