@@ -18,33 +18,13 @@
 #include "core/work_area.h"
 #include "platform/pc/key_names.h"
 #include "tests/core_host.h"
+#include "tests/dice.h"
 #include "tests/editing_support.h"
 
 namespace core {
 namespace {
 
 using State = CoreHost::State;
-
-// A small deterministic generator, so a seed means the same script on every library.
-class Dice {
- public:
-  explicit Dice(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
-  uint32_t next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return uint32_t(state_ >> 16);
-  }
-  int below(int n) { return n <= 0 ? 0 : int(next() % uint32_t(n)); }
-  bool chance(int percent) { return below(100) < percent; }
-  template <class T>
-  const T& pick(const std::vector<T>& items) {
-    return items[std::size_t(below(int(items.size())))];
-  }
-
- private:
-  uint64_t state_;
-};
 
 // The bytes a text is made of and the bytes the keys type never meet, so a byte in the
 // result that is in neither set came from nowhere.

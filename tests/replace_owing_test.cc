@@ -9,23 +9,12 @@
 #include "core/display.h"
 #include "core/work_area.h"
 #include "tests/core_host.h"
+#include "tests/dice.h"
 
 namespace core {
 namespace {
 
 using State = CoreHost::State;
-
-class Dice {
- public:
-  explicit Dice(uint32_t seed) : state_(seed * 2654435761u + 1) {}
-  int below(int n) {
-    state_ = state_ * 1664525u + 1013904223u;
-    return int((state_ >> 8) % uint32_t(n));
-  }
-
- private:
-  uint32_t state_;
-};
 
 // Lines of words over a small alphabet, so that short patterns occur often; now and then
 // a tab, an empty line or a line longer than the window.
@@ -36,7 +25,7 @@ std::string randomText(Dice& dice) {
   for (int l = 0; l < lines; ++l) {
     int words = dice.below(4) == 0 ? dice.below(2) : 1 + dice.below(dice.below(8) == 0 ? 60 : 14);
     for (int i = 0; i < words; ++i)
-      text += (i ? " " : "") + kWords[std::size_t(dice.below(int(kWords.size())))];
+      text += (i ? " " : "") + dice.pick(kWords);
     text += "\r\n";
   }
   return text;
@@ -83,9 +72,9 @@ TEST(ReplaceOwingRows, EndsLikeThePlainRun) {
   for (uint32_t seed = 1; seed <= 150; ++seed) {
     Dice dice(seed);
     std::string text = randomText(dice);
-    std::string pattern = kPatterns[std::size_t(dice.below(int(kPatterns.size())))];
-    std::string replacement = kReplacements[std::size_t(dice.below(int(kReplacements.size())))];
-    std::string options = kOptions[std::size_t(dice.below(int(kOptions.size())))];
+    std::string pattern = dice.pick(kPatterns);
+    std::string replacement = dice.pick(kReplacements);
+    std::string options = dice.pick(kOptions);
     // Somewhere in the text first, so the view has to follow from there.
     std::string moves;
     for (int i = dice.below(30); i > 0; --i)
