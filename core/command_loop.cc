@@ -28,7 +28,7 @@ void EnterEdit() {
   EnterHistory();
   w.DelimiterSet = delimiterSet();
   if (w.Control.ModeFlags & kResumeEdit) return;
-  w.StatusDrawn = 0;
+  w.StatusDrawn = false;
   MarkAllPending();
   SetEditWindow();
   // Added as 32 bits: a large offset must land at the text's end, not wrap to before its start.
@@ -116,8 +116,8 @@ namespace {
 template <class Show>
 void showWithDrawingOn(Show&& show) {
   WorkArea& w = wa();
-  uint8_t output = w.ScreenOutput;
-  w.ScreenOutput = 0xFF;
+  bool output = w.ScreenOutput;
+  w.ScreenOutput = true;
   show();
   w.ScreenOutput = output;
 }
@@ -128,7 +128,7 @@ void ReportTextFailure(TextFailure failure) {
   WorkArea& w = wa();
   switch (failure) {
     case TextFailure::OutOfSpace:
-      w.ScreenOutput = 0xFF;  // shown also from work done with drawing off; the loop draws again
+      w.ScreenOutput = true;  // shown also from work done with drawing off; the loop draws again
       FinishAndOpenPromptRow();
       SayMessage("ERROR: Out of space");
       WaitForEscape();
@@ -189,8 +189,8 @@ void InitEditorState() {
   w.DisplayModeSeen = kept.DisplayModeSeen;
   w.PendingRow = 1;
   w.LoadedLength = 1;
-  w.ScreenOutput = 0xFF;
-  w.CursorRowStale = 0xFF;
+  w.ScreenOutput = true;
+  w.CursorRowStale = true;
   w.FindText.maximum = 30;
   w.ReplaceText.maximum = 30;
   w.OptionsText.maximum = 10;

@@ -303,7 +303,7 @@ void SetScreenGeometry() {
   if (w.ActiveMode == 7) {
     w.VideoSegment = 0xB000;
     w.BytesPerRow = 160;
-    w.RetraceWait = 0;
+    w.RetraceWait = false;
   } else {
     w.VideoSegment = 0xB800;
     w.RetraceWait = w.Display.SnowCheck;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "core/byte_flag.h"
+
 namespace core {
 
 // The text starts this far into the WorkArea, behind the core's state.
@@ -42,7 +44,7 @@ struct DisplaySettings {
   uint8_t Unused;
   uint8_t ConsoleLeft, ConsoleTop, ConsoleRight, ConsoleBottom;  // right and bottom are + 1
   uint8_t VideoMode;                                             // FFh = keep the current mode
-  uint8_t SnowCheck;  // FFh = wait for the horizontal retrace before each store
+  ByteFlag SnowCheck;  // wait for the horizontal retrace before each store
   uint8_t MonoPalette[4], BwPalette[4], ColourPalette[4];
 };
 static_assert(sizeof(DisplaySettings) == 19);

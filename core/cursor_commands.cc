@@ -44,10 +44,10 @@ Position linesBack(Position p, int n) {
 void MoveToLine(Position p) {
   WorkArea& w = wa();
   w.CurrentLine = p;
-  w.CursorRowStale = 0;
-  w.LineStepFlag = 0xFF;
+  w.CursorRowStale = false;
+  w.LineStepFlag = true;
   ShowCursorLine();
-  w.LineStepFlag = 0;
+  w.LineStepFlag = false;
   EnsureLineLoaded();
 }
 
@@ -55,7 +55,7 @@ void EnterLine(Position p) {
   WorkArea& w = wa();
   StoreLine();
   w.CurrentLine = p;
-  w.CursorRowStale = 0;
+  w.CursorRowStale = false;
   ShowCursorLine();
   EnsureLineLoaded();
 }
@@ -98,7 +98,7 @@ void WordLeft() {
 void WordRight() {
   WorkArea& w = wa();
   // From the end of the content (or a blank line) the search may go on into later lines.
-  w.WordRightPastEnd = int(w.CursorColumn) > LastNonBlank() ? 0xFF : 0;
+  w.WordRightPastEnd = int(w.CursorColumn) > LastNonBlank();
   int c = w.CursorColumn;
   while (c < kLastCursorColumn && !IsDelimiter(c))
     ++c;

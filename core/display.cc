@@ -66,7 +66,7 @@ void drawFromLineBuffer(int column, int cell) {
   WorkArea& w = wa();
   int first = cell;
   int last = std::max<int>(LastNonBlank(), w.CursorColumn);
-  w.RowFromLineBuffer = 0xFF;
+  w.RowFromLineBuffer = true;
   for (; column <= last && cell < w.TextWidth; ++column, ++cell) {
     uint8_t b = w.LineBuffer[column];
     w.RowBuffer[cell] = (b == 0x09 || b == kTabFill) ? Cell{' ', attributeOf(columnColour(column))}
@@ -74,7 +74,7 @@ void drawFromLineBuffer(int column, int cell) {
   }
   w.LineDrawEnd = uint16_t(column);
   fillRow(cell, columnColour(column));
-  w.RowFromLineBuffer = 0;
+  w.RowFromLineBuffer = false;
   copyRow(first, w.TextWidth);
 }
 
@@ -347,7 +347,7 @@ void scrollBack() {
   }
   w.TopLine = w.CurrentLine;
   w.CursorRow = 1;
-  w.CursorRowStale = 0xFF;
+  w.CursorRowStale = true;
   if (d >= w.TextHeight || d > kMaxScrollLines) {
     MarkAllPending();
     return;
@@ -409,7 +409,7 @@ void jumpDown(uint16_t r) {
   for (int i = r - row; i > 0; --i)
     w.TopLine = NextLineStart(w.TopLine).value_or(w.TopLine);
   MarkAllPending();
-  w.CursorRowStale = 0xFF;
+  w.CursorRowStale = true;
   w.CursorRow = uint8_t(row);
 }
 
@@ -438,8 +438,8 @@ void UpdateStatusLine() {
     PlaceCursor(0, column);
     PutText(text);
   };
-  if (w.StatusDrawn != 0xFF) {
-    w.StatusDrawn = 0xFF;
+  if (!w.StatusDrawn) {
+    w.StatusDrawn = true;
     w.ShownLine = 0;
     w.ShownColumn = 0;
     PlaceCursor(0, 0);

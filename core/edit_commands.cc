@@ -92,12 +92,12 @@ void JoinNextLine() {
 struct UnseenLookAround {
   const uint8_t* delimiters;
   UnseenLookAround() : delimiters(wa().DelimiterSet) {
-    wa().ScreenOutput = 0;
+    wa().ScreenOutput = false;
     wa().DelimiterSet = whitespaceSet();
   }
   ~UnseenLookAround() {
     wa().DelimiterSet = delimiters;
-    wa().ScreenOutput = 0xFF;
+    wa().ScreenOutput = true;
   }
   UnseenLookAround(const UnseenLookAround&) = delete;
   UnseenLookAround& operator=(const UnseenLookAround&) = delete;
@@ -142,7 +142,7 @@ void SmartTab() {
 
 void toggleMode(uint16_t bit) {
   WorkArea& w = wa();
-  w.StatusDrawn = 0;
+  w.StatusDrawn = false;
   w.Control.ModeFlags ^= bit;
 }
 

@@ -11,7 +11,7 @@ namespace core {
 
 void LeaveCore(int16_t exitCode) {
   WorkArea& w = wa();
-  w.ScreenOutput = 0xFF;
+  w.ScreenOutput = true;
   FinishScreen();
   UpdateStatusLine();
   // A line that finds no room stays in the LineBuffer; the save takes it from there.

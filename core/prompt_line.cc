@@ -47,7 +47,7 @@ struct FieldEditor {
     if (lowestRow == row) pendingBefore = w.PendingRow;
     lowestRow = now;
     w.PendingRow = std::min<uint8_t>(w.PendingRow, uint8_t(row + 1));
-    if (w.CursorRow > row && w.CursorRow <= lowestRow) w.CursorRowStale = 0xFF;
+    if (w.CursorRow > row && w.CursorRow <= lowestRow) w.CursorRowStale = true;
   }
   void restoreRows() {
     WorkArea& w = wa();
@@ -83,7 +83,7 @@ struct FieldEditor {
     WorkArea& w = wa();
     if (w.FirstKey) {
       stepBackToStart();
-      w.FirstKey = 0;
+      w.FirstKey = false;
     }
     if (cursor() >= field.maximum) return;
     text()[cursor()] = c;
@@ -97,7 +97,7 @@ struct FieldEditor {
 
 void OpenPromptRow() {
   DrawOwedRows();
-  wa().StatusDrawn = 0;
+  wa().StatusDrawn = false;
   PlaceCursor(0, 0);
   SelectColour(Colour::Text);
   ClearRow();
@@ -163,15 +163,15 @@ void CheckInterrupt(uint8_t key) {
 
 void PromptInput(AnyPromptField field) {
   WorkArea& w = wa();
-  w.FirstKey = 1;
+  w.FirstKey = true;
   Say(": ");
   FieldEditor editor{field, field.length};
   field.length = 0;
   editor.showToEnd();
   for (;;) {
-    w.ScreenOutput = 0;
+    w.ScreenOutput = false;
     Command command = ReadCommand();
-    w.ScreenOutput = 0xFF;
+    w.ScreenOutput = true;
     if (command.kind == Command::Character) {
       editor.type(command.value);
       continue;
@@ -188,8 +188,8 @@ void PromptInput(AnyPromptField field) {
       CheckInterrupt(w.KeySequence[1]);
       continue;
     }
-    uint8_t firstKey = w.FirstKey;
-    w.FirstKey = 0;
+    bool firstKey = w.FirstKey;
+    w.FirstKey = false;
     switch (command.value) {
       case SlotOf("NewLine"):
         field.text[field.length] = 0;

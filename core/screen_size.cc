@@ -80,9 +80,9 @@ void FollowScreenSize() {
   for (int k = 0; oldRows - 1 - k > oldBottom && newRows - 1 - k > cb.WindowBottom; ++k)
     writeRow(newRows - 1 - k, newRows - 1, saved, oldRows - 1 - k);
 
-  w.StatusDrawn = 0;
+  w.StatusDrawn = false;
   w.EchoWidth = 0;
-  w.LineStepFlag = 0;
+  w.LineStepFlag = false;
   MarkAllPending();
   ShowCursorLine();
   ShowCursorColumn();

@@ -126,7 +126,7 @@ bool LoadLine() {
   std::fill(w.LineBuffer + column, w.LineBuffer + kLineColumns, uint8_t(' '));
   ShowCursorColumn();
   bool redraw = w.CursorRowStale || w.PendingRow <= w.CursorRow;
-  w.CursorRowStale = 0xFF;
+  w.CursorRowStale = true;
   return redraw;
 }
 

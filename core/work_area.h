@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "core/byte_flag.h"
 #include "core/control_block.h"
 
 namespace core {
@@ -65,26 +66,28 @@ struct WorkArea {
   Position SearchUpperLimit, SearchLowerLimit;  // the range a search may cover
 
   // The window, the loaded line and the loop; the layout puts search state among them.
-  uint16_t TabStartColumn;     // cursor column where a smart tab began
-  Position TopLine;            // the line on the window's first text row
-  Position ShownLine;          // the line whose number the status line shows
-  uint16_t LineDrawEnd;        // the LineBuffer column the cursor row was drawn to
-  Position SearchPosition;     // where the search goes on
-  uint16_t RepeatCount;        // the find options' count of occurrences
-  uint8_t LeftColumn;          // the first LineBuffer column the window shows
-  uint8_t LineBlockFlags;      // LineBlockFlag bits: a block mark lies in the loaded line
-  uint8_t CursorRow;           // window row of the cursor, 1 to H - 1
-  uint8_t CursorScreenColumn;  // window column of the cursor
-  uint8_t RowFromLineBuffer;   // FFh while a row is drawn from the LineBuffer
-  uint8_t SearchOptions;       // the options of the last find
-  uint8_t LineStepFlag;        // FFh while a one-line step brings the cursor line into view
-  uint8_t EchoWidth, StatusDrawn, ShownColumn;  // the echo's width; what the status line shows
-  uint8_t EditState;                            // EditStateBit bits
-  uint8_t LoadedLength;                         // text bytes of the loaded line, its CR included
-  uint8_t PendingRow;                           // first window row still to be redrawn
-  uint8_t ScreenOutput;                         // FFh: drawing on; 0: nothing is shown
-  uint8_t CursorRowStale;                       // FFh: the next LoadLine redraws the cursor row
-  int16_t LineBlockBegin, LineBlockEnd;         // the block marks as loaded-line columns
+  uint16_t TabStartColumn;               // cursor column where a smart tab began
+  Position TopLine;                      // the line on the window's first text row
+  Position ShownLine;                    // the line whose number the status line shows
+  uint16_t LineDrawEnd;                  // the LineBuffer column the cursor row was drawn to
+  Position SearchPosition;               // where the search goes on
+  uint16_t RepeatCount;                  // the find options' count of occurrences
+  uint8_t LeftColumn;                    // the first LineBuffer column the window shows
+  uint8_t LineBlockFlags;                // LineBlockFlag bits: a block mark lies in the loaded line
+  uint8_t CursorRow;                     // window row of the cursor, 1 to H - 1
+  uint8_t CursorScreenColumn;            // window column of the cursor
+  ByteFlag RowFromLineBuffer;            // while a row is drawn from the LineBuffer
+  uint8_t SearchOptions;                 // the options of the last find
+  ByteFlag LineStepFlag;                 // while a one-line step brings the cursor line into view
+  uint8_t EchoWidth;                     // the start of the status row the echo covers
+  ByteFlag StatusDrawn;                  // the status line's fixed part is on the screen
+  uint8_t ShownColumn;                   // the column number shown, 0 when none
+  uint8_t EditState;                     // EditStateBit bits
+  uint8_t LoadedLength;                  // text bytes of the loaded line, its CR included
+  uint8_t PendingRow;                    // first window row still to be redrawn
+  ByteFlag ScreenOutput;                 // drawing on; clear: nothing is shown
+  ByteFlag CursorRowStale;               // the next LoadLine redraws the cursor row
+  int16_t LineBlockBegin, LineBlockEnd;  // the block marks as loaded-line columns
 
   // The cursor.
   Position CurrentLine;                     // the start of the cursor's line
@@ -103,7 +106,7 @@ struct WorkArea {
   int16_t BlockDelta;           // the block's begin less its end: its length, negated
   const uint8_t* DelimiterSet;  // the word delimiters of the InstallArea
   Position ReadGapEnd;          // the end of the room a block read opened
-  uint8_t WordRightPastEnd;     // FFh: WordRight began past the line's content
+  ByteFlag WordRightPastEnd;    // WordRight began past the line's content
   // A line start that a command comes back to after stores in front of it (ScrollUp, SmartTab).
   Position HeldLine;
   // Window rows walked as drawn but not drawn (first and last; 0 when none), see
@@ -111,7 +114,7 @@ struct WorkArea {
   uint8_t OwedFrom, OwedTo;
 
   // The prompt row and the LineBuffer.
-  uint8_t FirstKey;                  // no key typed at the prompt yet
+  ByteFlag FirstKey;                 // no key typed at the prompt yet
   ConsoleRect SavedConsoleWindow;    // the host's window, given back by LeaveCore
   uint8_t LineBuffer[kLineColumns];  // the cursor's line with its tabs expanded
   uint8_t LineEnd[2];                // 0Dh 0Ah behind the LineBuffer
@@ -135,7 +138,7 @@ struct WorkArea {
   uint8_t CurrentAttribute;   // its attribute
   uint16_t VideoSegment;      // screen memory: B000h or B800h
   uint8_t BytesPerRow;        // 80 or 160
-  uint8_t RetraceWait;        // FFh: each store waits for the retrace
+  ByteFlag RetraceWait;       // each store waits for the retrace
   char NumberBuffer[8];       // a number written as text
   // The display as VideoSetUp found it: its rows and the mode its width suited. When the
   // BIOS reports others, the screen has changed size and the window follows it.

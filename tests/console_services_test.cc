@@ -180,13 +180,13 @@ TEST(VideoSetUp, PicksThePaletteAndGeometryByMode) {
        {Case{3, 3, 0x1E, 0xB800, 160}, Case{7, 7, 0x0F, 0xB000, 160}, Case{1, 1, 0x1E, 0xB800, 80},
         Case{0, 0, 0x0F, 0xB800, 80}, Case{6, 3, 0x1E, 0xB800, 160}}) {
     CoreHost host("", c.mode);
-    host.display().SnowCheck = 0xFF;
+    host.display().SnowCheck = true;
     CoreInit(host.control);
     EXPECT_EQ(wa().ActiveMode, c.active) << int(c.mode);
     EXPECT_EQ(wa().ActivePalette[0], c.colour1) << int(c.mode);
     EXPECT_EQ(wa().VideoSegment, c.segment) << int(c.mode);
     EXPECT_EQ(wa().BytesPerRow, c.bytesPerRow) << int(c.mode);
-    EXPECT_EQ(wa().RetraceWait, c.mode == 7 ? 0 : 0xFF) << int(c.mode);
+    EXPECT_EQ(wa().RetraceWait.byte, c.mode == 7 ? 0 : 0xFF) << int(c.mode);
     EXPECT_EQ(host.machine().pc().video.mode(), c.active);
   }
 }

@@ -59,7 +59,7 @@ TEST_F(WriteAtScreen, StartsInColourOneAndSwitchesOnFFh) {
 }
 
 TEST_F(WriteAtScreen, WaitsForTheRetraceWhenSnowCheckIsOn) {
-  host.display().SnowCheck = 0xFF;
+  host.display().SnowCheck = true;
   CoreInit(host.control);
   WriteAt(0, 0, "x");
   EXPECT_EQ(host.row(0)[0], 'x');
