@@ -58,6 +58,7 @@ TEST(TextConvention, EncodesLineEndsAndCharacters) {
        "caf\xC3\xA9 \xC2\xBD \xE2\x94\x80\xE2\x94\x82\xC3\x9F"},
       {"controls stay bytes", "\x01\x09\x1A\x7F", kUnixUtf8, "\x01\x09\x1A\x7F"},
       {"FFh is the no-break space", "\xFF", kUnixUtf8, "\xC2\xA0"},
+      {"a CR before a character", "a\r\x82\r\r\nb", kUnixUtf8, "a\r\xC3\xA9\r\nb"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(hexDump(EncodeText(c.text, c.convention)), hexDump(c.bytes)) << c.what;

@@ -2,6 +2,8 @@
 // convention from its bytes.
 #include "platform/pc/text_convention.h"
 
+#include <algorithm>
+
 #include "platform/pc/cp437.h"
 
 namespace pc {
@@ -49,8 +51,22 @@ std::string EncodeText(std::string_view text, TextConvention convention) {
   std::string out;
   out.reserve(text.size());
   TextEncoder encoder(convention);
-  for (char c : text)
-    encoder.put(uint8_t(c), out);
+  const bool unix = convention.lineEnds == LineEnds::Unix;
+  const bool utf8 = convention.characters == Characters::Utf8;
+  for (std::size_t at = 0; at < text.size();) {
+    // Bytes that stand for themselves go over a run at a time; a held CR waits for the
+    // byte after it to be put.
+    if (!encoder.holdsCr()) {
+      std::size_t run = at;
+      while (run < text.size() && !(unix && uint8_t(text[run]) == kCr) &&
+             !(utf8 && uint8_t(text[run]) >= 0x80))
+        ++run;
+      out.append(text, at, run - at);
+      at = run;
+      if (at == text.size()) break;
+    }
+    encoder.put(uint8_t(text[at++]), out);
+  }
   encoder.finish(out);
   return out;
 }
@@ -67,19 +83,22 @@ std::optional<std::string> DecodeText(std::string_view bytes, TextConvention con
   const bool unix = convention.lineEnds == LineEnds::Unix;
   const bool utf8 = convention.characters == Characters::Utf8;
   for (std::size_t at = 0; at < bytes.size();) {
-    uint8_t byte = uint8_t(bytes[at]);
-    if (byte == kLf && unix) {
+    std::size_t run = at;  // bytes that stand for themselves, copied in one go
+    while (run < bytes.size() && !(unix && uint8_t(bytes[run]) == kLf) &&
+           !(utf8 && uint8_t(bytes[run]) >= 0x80))
+      ++run;
+    text.append(bytes, at, run - at);
+    at = run;
+    if (at == bytes.size()) break;
+    if (uint8_t(bytes[at]) == kLf) {
       text += "\r\n";
       ++at;
-    } else if (byte >= 0x80 && utf8) {
+    } else {
       auto character = nextUtf8(bytes, at);
       if (!character) return std::nullopt;
       auto code = unicodeToCp437(*character);
       if (!code || *code < 0x80) return std::nullopt;
       text += char(*code);
-    } else {
-      text += char(byte);
-      ++at;
     }
   }
   return text;
@@ -89,7 +108,10 @@ ReadResult ReadText(std::string_view file, bool utf8Wanted) {
   if (IsDosText(file)) return {kDosText, std::string(file)};
   if (utf8Wanted) {
     auto text = DecodeText(file, kUnixUtf8);
-    if (text && EncodeText(*text, kUnixUtf8) == file) return {kUnixUtf8, std::move(*text)};
+    // Plain ASCII always comes back as it was: only characters from 80h up need the check.
+    bool ascii = std::all_of(file.begin(), file.end(), [](char c) { return uint8_t(c) < 0x80; });
+    if (text && (ascii || EncodeText(*text, kUnixUtf8) == file))
+      return {kUnixUtf8, std::move(*text)};
   }
   // Without a CR in the file every LF comes back as it was, and every other byte is kept.
   return {kUnixBytes, *DecodeText(file, kUnixBytes), utf8Wanted};
