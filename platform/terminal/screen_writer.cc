@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 #include "platform/pc/cp437.h"
 
@@ -70,7 +69,7 @@ void ScreenWriter::resize(int rows, int columns) {
   rows_ = std::max(rows, 0);
   columns_ = std::max(columns, 0);
   fresh_ = true;
-  state_.row = state_.column = state_.top = state_.bottom = -1;
+  pen_.row = pen_.column = pen_.top = pen_.bottom = -1;
 }
 
 std::string_view ScreenWriter::leave() {
@@ -85,30 +84,41 @@ ScreenWriter::Cell ScreenWriter::lookOf(uint8_t character, uint8_t attribute, Co
   return {glyph, style, true};
 }
 
-std::vector<ScreenWriter::Target> ScreenWriter::targetsOf(const PageView& page) const {
-  std::vector<Target> targets(std::size_t(shownRows_) * shownColumns_);
-  for (int r = 0; r < shownRows_; ++r) {
-    for (int c = 0; c < shownColumns_; ++c) {
-      std::size_t offset = std::size_t(r) * page.geometry.bytesPerRow() + 2 * c;
-      Target& t = targets[std::size_t(r) * shownColumns_ + c];
-      t.style = cellStyle(page.memory[offset + 1], page.depth);
-      t.style.hidden = false;
-      t.look = lookOf(page.memory[offset], page.memory[offset + 1], page.depth);
+ScreenWriter::RowTargets ScreenWriter::targetsOf(const PageView& page, int row) {
+  rowTargets_.resize(std::size_t(shownColumns_));
+  const uint8_t* cells = &page.memory[std::size_t(row) * page.geometry.bytesPerRow()];
+  // A row is mostly of one attribute: its styles are worked out once for each run.
+  int attribute = -1;
+  Target glyph, blank;
+  for (int c = 0; c < shownColumns_; ++c) {
+    if (cells[2 * c + 1] != attribute) {
+      attribute = cells[2 * c + 1];
+      glyph.look = lookOf('A', uint8_t(attribute), page.depth);
+      blank.look = lookOf(' ', uint8_t(attribute), page.depth);
+      glyph.style = blank.style = cellStyle(uint8_t(attribute), page.depth);
+      glyph.style.hidden = blank.style.hidden = false;
     }
+    Target& t = rowTargets_[std::size_t(c)];
+    char32_t shown = glyph.look.glyph == U' ' ? U' ' : cp437ToUnicode(cells[2 * c]);
+    t = shown == U' ' ? blank : glyph;
+    t.look.glyph = shown;
   }
-  return targets;
+  int tail = shownColumns_;
+  while (tail > 0 && rowTargets_[std::size_t(tail - 1)].look == rowTargets_.back().look)
+    --tail;
+  return {rowTargets_.data(), tail};
 }
 
-void ScreenWriter::draw(std::string& out, State& s, const Frame& f, StatusOrder order) const {
+void ScreenWriter::draw(std::string& out, Pen& s, const Frame& f, StatusOrder order) {
   if (f.replayed)
     for (int i = 0; i < f.page.scrolls.count; ++i)
-      replay(out, s, f.page.scrolls.kept[i], f.page);
+      replay(out, s, f.page.scrolls.kept[i], f.page, nullptr);
   for (int r = order == StatusOrder::First ? 0 : 1; r < shownRows_; ++r)
-    writeRow(out, s, f.targets, r);
-  if (order == StatusOrder::Last && shownRows_ > 0) writeRow(out, s, f.targets, 0);
+    writeRow(out, s, f.page, r);
+  if (order == StatusOrder::Last && shownRows_ > 0) writeRow(out, s, f.page, 0);
 }
 
-ScreenWriter::Candidate ScreenWriter::straight(const Frame& f) const {
+ScreenWriter::Candidate ScreenWriter::straight(const Frame& f) {
   Candidate c{f.head, f.start};
   draw(c.out, c.end, f, StatusOrder::First);
   if (f.visible) moveTo(c.out, c.end, f.cursorRow, f.cursorColumn);
@@ -116,9 +126,9 @@ ScreenWriter::Candidate ScreenWriter::straight(const Frame& f) const {
 }
 
 std::optional<ScreenWriter::Candidate> ScreenWriter::savedOnTheWay(const Frame& f,
-                                                                   StatusOrder order) const {
+                                                                   StatusOrder order) {
   Candidate c{f.head, f.start};
-  c.end.mark = State::Mark{f.cursorRow, f.cursorColumn, false, std::nullopt};
+  c.end.mark = Pen::Mark{f.cursorRow, f.cursorColumn, false, std::nullopt};
   markIfThere(c.out, c.end);
   draw(c.out, c.end, f, order);
   std::size_t at = c.out.find('\0');
@@ -136,13 +146,13 @@ std::optional<ScreenWriter::Candidate> ScreenWriter::savedOnTheWay(const Frame& 
   return c;
 }
 
-ScreenWriter::Candidate ScreenWriter::statusFromSavedCursor(const Frame& f) const {
+ScreenWriter::Candidate ScreenWriter::statusFromSavedCursor(const Frame& f) {
   Candidate c{f.head, f.start};
   draw(c.out, c.end, f, StatusOrder::Apart);
   moveTo(c.out, c.end, f.cursorRow, f.cursorColumn);
   std::string status;
-  State after = c.end;
-  writeRow(status, after, f.targets, 0);
+  Pen after = c.end;
+  writeRow(status, after, f.page, 0);
   if (!status.empty()) {
     c.out +=
         "\x1b"
@@ -165,13 +175,21 @@ std::string ScreenWriter::present(const PageView& page) {
   shownRows_ = rows;
   shownColumns_ = columns;
 
-  Frame f{page,           targetsOf(page),   state_, "", !fresh_ && !page.scrolls.lost,
-          page.cursorRow, page.cursorColumn, false};
+  Frame f{page, pen_, "", !fresh_ && !page.scrolls.lost, page.cursorRow, page.cursorColumn, false};
   f.visible = page.cursorVisible && f.cursorRow < rows && f.cursorColumn < columns;
   if (fresh_) {
-    f.start.grid.assign(rows, columns);
-    repaint(f.head, f.start, f.targets);
+    shown_.assign(std::size_t(rows) * std::size_t(columns), Cell{});
+    repaint(f.head, f.start, page);
     fresh_ = false;
+  }
+  written_.assign(std::size_t(rows), {});
+  // Every way of sending replays the scrolls first, from the same pen: the cells they
+  // move are moved once, for all.
+  if (f.replayed) {
+    Pen moved = f.start;
+    std::string ignored;
+    for (int i = 0; i < page.scrolls.count; ++i)
+      replay(ignored, moved, page.scrolls.kept[i], page, shown_.data());
   }
 
   // The shortest wins; of equal ones the first tried.
@@ -184,7 +202,14 @@ std::string ScreenWriter::present(const PageView& page) {
       if (auto c = savedOnTheWay(f, order)) consider(std::move(*c));
     if (f.cursorRow != 0) consider(statusFromSavedCursor(f));
   }
-  state_ = std::move(best.end);
+  // Whichever way was sent, the terminal now shows the page.
+  for (int r = 0; r < rows; ++r) {
+    RowTargets wanted = targetsOf(page, r);
+    Cell* shown = shownRow(r);
+    for (int c = 0; c < columns; ++c)
+      shown[c] = wanted.cells[c].look;
+  }
+  pen_ = std::move(best.end);
   std::string out = std::move(best.out);
   if (f.visible != cursorShown_) {
     out += f.visible ? "\x1b[?25h" : "\x1b[?25l";
@@ -193,7 +218,7 @@ std::string ScreenWriter::present(const PageView& page) {
   return out;
 }
 
-void ScreenWriter::repaint(std::string& out, State& s, const std::vector<Target>& page) const {
+void ScreenWriter::repaint(std::string& out, Pen& s, const PageView& page) {
   if (s.top != 0 || s.bottom != rows_ - 1) {
     out += "\x1b[r";
     s.top = 0;
@@ -203,20 +228,26 @@ void ScreenWriter::repaint(std::string& out, State& s, const std::vector<Target>
   }
   // The most common blank becomes the background erased to, when the page covers the
   // terminal; otherwise what lies beyond the page stays in the terminal's own colours.
-  const Target* fill = nullptr;
+  std::optional<Target> fill;
   if (shownRows_ == rows_ && shownColumns_ == columns_ && traits_.backColourErase) {
-    std::map<int, std::pair<int, const Target*>> blanks;
-    for (const Target& t : page)
-      if (isPlainBlank(t.look)) {
-        auto& [count, first] = blanks[t.look.style.background];
-        if (!first) first = &t;
+    // By background, -1 (the terminal's own) to 15: how many, and the first.
+    constexpr int kBackgrounds = 17;
+    std::pair<int, std::optional<Target>> blanks[kBackgrounds];
+    for (int r = 0; r < shownRows_; ++r) {
+      RowTargets row = targetsOf(page, r);
+      for (int c = 0; c < shownColumns_; ++c) {
+        const Target& t = row.cells[c];
+        if (!isPlainBlank(t.look)) continue;
+        auto& [count, first] = blanks[t.look.style.background + 1];
+        if (!first) first = t;
         ++count;
       }
+    }
     int most = 0;
-    for (auto& [background, entry] : blanks)
-      if (entry.first > most) {
-        most = entry.first;
-        fill = entry.second;
+    for (auto& [count, first] : blanks)
+      if (count > most) {
+        most = count;
+        fill = first;
       }
   }
   if (fill) {
@@ -225,11 +256,11 @@ void ScreenWriter::repaint(std::string& out, State& s, const std::vector<Target>
     setStyle(out, s, CellStyle{});
   }
   out += "\x1b[2J";
-  s.grid.fill(erased(s).value_or(Cell{}));
+  std::fill(shown_.begin(), shown_.end(), erased(s).value_or(Cell{}));
 }
 
-void ScreenWriter::replay(std::string& out, State& s, const ScrollRecord& scroll,
-                          const PageView& page) const {
+void ScreenWriter::replay(std::string& out, Pen& s, const ScrollRecord& scroll,
+                          const PageView& page, Cell* shown) const {
   const ScreenRect& rect = scroll.rect;
   int columns = page.geometry.columns;
   if (rect.left != 0 || rect.right != columns - 1 || columns != columns_ ||
@@ -254,14 +285,14 @@ void ScreenWriter::replay(std::string& out, State& s, const ScrollRecord& scroll
 
   std::string count = lines == 1 ? "" : number(lines);
   // One line scrolls as well by a line feed on the bottom margin or a reverse one on the top.
-  State atMargin = s;
+  Pen atMargin = s;
   std::string toMargin;
   moveTo(toMargin, atMargin, scroll.lines > 0 ? bottom : top,
          atMargin.column >= 0 && atMargin.column < columns_ ? atMargin.column : 0);
   bool byFeed = lines == 1 && toMargin.size() + (scroll.lines > 0 ? 1 : 2) < 3;
   if (byFeed) {
     s = std::move(atMargin);
-    out += toMargin;
+    if (!toMargin.empty()) out += toMargin[0];  // a move of one byte at most
   }
   if (scroll.lines > 0) {
     if (byFeed) {
@@ -270,49 +301,77 @@ void ScreenWriter::replay(std::string& out, State& s, const ScrollRecord& scroll
     } else {
       out += "\x1b[" + count + "S";
     }
-    for (int r = top; r + lines <= bottom; ++r)
-      std::copy_n(s.grid.row(r + lines), shownColumns_, &at(s, r, 0));
-    for (int r = bottom - lines + 1; r <= bottom; ++r)
-      std::fill_n(&at(s, r, 0), shownColumns_, erased(s).value_or(Cell{}));
   } else {
     out += byFeed ? std::string("\x1bM") : "\x1b[" + count + "T";
-    for (int r = bottom; r - lines >= top; --r)
-      std::copy_n(s.grid.row(r - lines), shownColumns_, &at(s, r, 0));
-    for (int r = top; r < top + lines; ++r)
-      std::fill_n(&at(s, r, 0), shownColumns_, erased(s).value_or(Cell{}));
+  }
+  if (!shown) return;
+  std::size_t width = std::size_t(shownColumns_);
+  auto row = [&](int r) { return shown + std::size_t(r) * width; };
+  Cell blank = erased(s).value_or(Cell{});
+  if (scroll.lines > 0) {
+    std::copy(row(top + lines), row(bottom + 1), row(top));
+    std::fill(row(bottom - lines + 1), row(bottom + 1), blank);
+  } else {
+    std::copy_backward(row(top), row(bottom + 1 - lines), row(bottom + 1));
+    std::fill(row(top), row(top + lines), blank);
   }
 }
 
-void ScreenWriter::writeRow(std::string& out, State& s, const std::vector<Target>& page,
-                            int row) const {
+void ScreenWriter::writeRow(std::string& out, Pen& s, const PageView& page, int row) {
+  // A mark still to be placed on another row cannot be reached from this one.
+  auto activeMark = [row](const Pen& p) -> std::optional<int> {
+    if (!p.mark || p.mark->placed || p.mark->row != row) return std::nullopt;
+    return p.mark->column;
+  };
+  auto& written = written_[std::size_t(row)];
+  for (const RowWritten& w : written) {
+    const Pen& e = w.entry;
+    if (e.row != s.row || e.column != s.column || e.sgr != s.sgr || e.top != s.top ||
+        e.bottom != s.bottom || activeMark(e) != activeMark(s))
+      continue;
+    out += w.out;
+    Pen exit = w.exit;
+    if (!activeMark(s)) exit.mark = s.mark;
+    s = std::move(exit);
+    return;
+  }
+  RowWritten w{s, "", s};
+  writeRowAfresh(w.out, w.exit, page, row);
+  out += w.out;
+  s = w.exit;
+  written.push_back(std::move(w));
+}
+
+void ScreenWriter::writeRowAfresh(std::string& out, Pen& s, const PageView& page, int row) {
   int columns = shownColumns_;
-  const Target* wanted = &page[std::size_t(row) * columns];
+  const Cell* shown = shownRow(row);
+  RowTargets wanted = targetsOf(page, row);
   int first = -1, last = -1;
   for (int c = 0; c < columns; ++c)
-    if (!(look(s, row, c) == wanted[c].look)) {
+    if (!(shown[c] == wanted.cells[c].look)) {
       if (first < 0) first = c;
       last = c;
     }
   if (first < 0) return;
 
-  State best = s;
+  Pen best = s;
   std::string bestOut;
-  writeCells(bestOut, best, page, row, 0, true);
+  writeCells(bestOut, best, shown, wanted, row, 0, true);
   // A cell inserted or deleted at the first difference, the rest of the row moving along;
   // pointless on a row of erased cells, such as every row of a fresh paint. Past a page
   // narrower than the terminal they would move cells out or in.
   auto erasedRow = [&] {
-    const Cell* shown = s.grid.row(row);
     auto blank = erased(s);
     return blank &&
            std::all_of(shown, shown + columns, [&](const Cell& cell) { return cell == *blank; });
   };
   if (last > first && columns == columns_ && !erasedRow()) {
     for (bool insert : {true, false}) {
-      State shifted = s;
+      Pen shifted = s;
       std::string shiftedOut;
       moveTo(shiftedOut, shifted, row, first);
-      Cell* cells = &at(shifted, row, 0);
+      shifted_.assign(shown, shown + columns);
+      Cell* cells = shifted_.data();
       if (insert) {
         shiftedOut += "\x1b[@";
         std::copy_backward(cells + first, cells + columns - 1, cells + columns);
@@ -322,7 +381,13 @@ void ScreenWriter::writeRow(std::string& out, State& s, const std::vector<Target
         std::copy(cells + first + 1, cells + columns, cells + first);
         cells[columns - 1] = erased(shifted).value_or(Cell{});
       }
-      writeCells(shiftedOut, shifted, page, row, 0, true);
+      // Each cell still wrong before the blank tail costs a byte at least: often enough
+      // to know the shift loses before writing it.
+      std::size_t least = shiftedOut.size();
+      for (int c = first; c < wanted.tail && least < bestOut.size(); ++c)
+        least += !(cells[c] == wanted.cells[c].look);
+      if (least >= bestOut.size()) continue;
+      writeCells(shiftedOut, shifted, cells, wanted, row, 0, true);
       if (shiftedOut.size() < bestOut.size()) {
         best = std::move(shifted);
         bestOut = std::move(shiftedOut);
@@ -333,24 +398,22 @@ void ScreenWriter::writeRow(std::string& out, State& s, const std::vector<Target
   out += bestOut;
 }
 
-void ScreenWriter::writeCells(std::string& out, State& s, const std::vector<Target>& page, int row,
-                              int from, bool mayErase) const {
+void ScreenWriter::writeCells(std::string& out, Pen& s, const Cell* shown, RowTargets wanted,
+                              int row, int from, bool mayErase) const {
   int columns = shownColumns_;
-  const Target* wanted = &page[std::size_t(row) * columns];
   for (int c = from; c < columns; ++c) {
-    if (look(s, row, c) == wanted[c].look) continue;
+    const Target& target = wanted.cells[c];
+    if (shown[c] == target.look) continue;
 
-    const Cell& blank = wanted[c].look;
     // An erase reaches the terminal's edge: past a narrower page only to the terminal's blank.
     bool blankTail =
-        mayErase && isPlainBlank(blank) &&
-        ((traits_.backColourErase && columns == columns_) || blank.style.background < 0) &&
-        std::all_of(wanted + c, wanted + columns, [&](const Target& t) { return t.look == blank; });
+        mayErase && c >= wanted.tail && isPlainBlank(target.look) &&
+        ((traits_.backColourErase && columns == columns_) || target.look.style.background < 0);
     if (blankTail) {
-      State erasing = s, writing = s;
+      Pen erasing = s, writing = s;
       std::string erasingOut, writingOut;
-      eraseLine(erasingOut, erasing, page, row, c);
-      writeCells(writingOut, writing, page, row, c, false);
+      eraseLine(erasingOut, erasing, target, row, c);
+      writeCells(writingOut, writing, shown, wanted, row, c, false);
       bool erase = erasingOut.size() < writingOut.size();
       s = std::move(erase ? erasing : writing);
       out += erase ? erasingOut : writingOut;
@@ -360,10 +423,10 @@ void ScreenWriter::writeCells(std::string& out, State& s, const std::vector<Targ
     // Unchanged cells up to c may be written again where that is shorter than a move.
     constexpr int kThroughAtMost = 8;
     if (s.row == row && s.column >= 0 && s.column < c && c - s.column <= kThroughAtMost) {
-      State through = s, moved = s;
+      Pen through = s, moved = s;
       std::string throughOut, movedOut;
       for (int k = s.column; k < c; ++k)
-        put(throughOut, through, wanted[k], row);
+        put(throughOut, through, wanted.cells[k]);
       moveTo(movedOut, moved, row, c);
       bool write = throughOut.size() < movedOut.size();
       s = std::move(write ? through : moved);
@@ -371,26 +434,24 @@ void ScreenWriter::writeCells(std::string& out, State& s, const std::vector<Targ
     } else {
       moveTo(out, s, row, c);
     }
-    put(out, s, wanted[c], row);
+    put(out, s, target);
   }
 }
 
-void ScreenWriter::eraseLine(std::string& out, State& s, const std::vector<Target>& page, int row,
+void ScreenWriter::eraseLine(std::string& out, Pen& s, const Target& blank, int row,
                              int column) const {
-  const Target& blank = page[std::size_t(row) * shownColumns_ + column];
   moveTo(out, s, row, column);
   if (traits_.backColourErase && !fits(s, blank)) setStyle(out, s, blank.style);
   out += "\x1b[K";
-  std::fill(&at(s, row, column), &at(s, row, 0) + shownColumns_, erased(s).value_or(Cell{}));
 }
 
-std::optional<ScreenWriter::Cell> ScreenWriter::erased(const State& s) const {
+std::optional<ScreenWriter::Cell> ScreenWriter::erased(const Pen& s) const {
   if (!traits_.backColourErase) return Cell{U' ', blankOn(-1), true};
   if (!s.sgr || s.sgr->reverse || s.sgr->underline) return std::nullopt;
   return Cell{U' ', blankOn(s.sgr->background), true};
 }
 
-bool ScreenWriter::fits(const State& s, const Target& target) const {
+bool ScreenWriter::fits(const Pen& s, const Target& target) const {
   if (!s.sgr) return false;
   if (isPlainBlank(target.look))
     return s.sgr->background == target.look.style.background && !s.sgr->reverse &&
@@ -398,22 +459,21 @@ bool ScreenWriter::fits(const State& s, const Target& target) const {
   return *s.sgr == target.style;
 }
 
-void ScreenWriter::setStyle(std::string& out, State& s, const CellStyle& style) const {
+void ScreenWriter::setStyle(std::string& out, Pen& s, const CellStyle& style) const {
   if (s.sgr && *s.sgr == style) return;
   std::string full = fullStyle(style);
   out += s.sgr ? shorter(full, styleChange(*s.sgr, style)) : full;
   s.sgr = style;
 }
 
-void ScreenWriter::put(std::string& out, State& s, const Target& target, int row) const {
+void ScreenWriter::put(std::string& out, Pen& s, const Target& target) const {
   if (!fits(s, target)) setStyle(out, s, target.style);
   appendUtf8(out, target.look.glyph);
-  at(s, row, s.column) = target.look;
   ++s.column;  // reaching columns_ leaves a wrap pending
   markIfThere(out, s);
 }
 
-void ScreenWriter::markIfThere(std::string& out, State& s) const {
+void ScreenWriter::markIfThere(std::string& out, Pen& s) const {
   if (!s.mark || s.mark->placed || s.row != s.mark->row || s.column != s.mark->column) return;
   out += '\0';
   s.mark->placed = true;
@@ -432,7 +492,7 @@ std::string ScreenWriter::horizontal(int from, int to) const {
   return best;
 }
 
-void ScreenWriter::moveTo(std::string& out, State& s, int row, int column) const {
+void ScreenWriter::moveTo(std::string& out, Pen& s, int row, int column) const {
   if (s.row == row && s.column == column) return;
   std::string best = column == 0 ? (row == 0 ? "\x1b[H" : "\x1b[" + number(row + 1) + "H")
                                  : "\x1b[" + number(row + 1) + ";" + number(column + 1) + "H";

@@ -4,7 +4,6 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,32 +54,10 @@ class ScreenWriter {
   // How a cell of screen memory is meant to look on the terminal.
   static Cell lookOf(uint8_t character, uint8_t attribute, ColourDepth depth);
 
-  // The shown cells, row by row. Copies of a state share their rows until one writes to a
-  // row, so trying several ways of sending a change copies only the rows it changes.
-  class Grid {
-   public:
-    void assign(int rows, int columns) {
-      rows_.clear();
-      for (int r = 0; r < rows; ++r)
-        rows_.push_back(std::make_shared<std::vector<Cell>>(std::size_t(columns)));
-    }
-    const Cell* row(int r) const { return rows_[std::size_t(r)]->data(); }
-    Cell* writableRow(int r) {
-      auto& shared = rows_[std::size_t(r)];
-      if (shared.use_count() > 1) shared = std::make_shared<std::vector<Cell>>(*shared);
-      return shared->data();
-    }
-    void fill(const Cell& cell) {
-      for (int r = 0; r < int(rows_.size()); ++r)
-        std::fill_n(writableRow(r), rows_[std::size_t(r)]->size(), cell);
-    }
-
-   private:
-    std::vector<std::shared_ptr<std::vector<Cell>>> rows_;
-  };
-  // What the terminal is known to hold and where it stands.
-  struct State {
-    Grid grid;                     // shownRows x shownColumns
+ private:
+  // Where the terminal's cursor stands and what is in force there: all that one way of
+  // sending a present differs in from another, since every way ends with the page shown.
+  struct Pen {
     int row = -1, column = -1;     // -1 unknown; column == columns while a wrap is pending
     std::optional<CellStyle> sgr;  // rendition in force
     int top = -1, bottom = -1;     // scroll region; -1 unknown
@@ -92,65 +69,81 @@ class ScreenWriter {
     };
     std::optional<Mark> mark;
   };
-
- private:
   struct Target {
     Cell look;        // to compare
     CellStyle style;  // to draw with
   };
+  // A row of the page as it must look, and where its tail of equal cells begins.
+  struct RowTargets {
+    const Target* cells;
+    int tail;
+  };
 
-  // What one present works from: the page, its cells as they must look, and the state
-  // (and bytes) after the repaint a fresh terminal needs.
+  // What one present works from: the page, and the pen (and bytes) after the repaint a
+  // fresh terminal needs.
   struct Frame {
     const PageView& page;
-    std::vector<Target> targets;
-    State start;
+    Pen start;
     std::string head;
     bool replayed;  // the recorded scrolls are sent before the rows
     int cursorRow, cursorColumn;
     bool visible;  // the cursor is shown, on a cell of the terminal
   };
-  // One way of sending a present: its bytes and the state they leave.
+  // One way of sending a present: its bytes and the pen they leave.
   struct Candidate {
     std::string out;
-    State end;
+    Pen end;
   };
   // Where the status row (row 0) is written among the others.
   enum class StatusOrder { First, Last, Apart };
 
-  std::vector<Target> targetsOf(const PageView& page) const;
+  // The page's row as it must look, in a buffer of one row that the next call reuses.
+  RowTargets targetsOf(const PageView& page, int row);
   // The scrolls, then the rows; the status row as the order says (Apart: not at all).
-  void draw(std::string& out, State& s, const Frame& f, StatusOrder order) const;
+  void draw(std::string& out, Pen& s, const Frame& f, StatusOrder order);
   // The rows top to bottom, then the cursor moved to its place.
-  Candidate straight(const Frame& f) const;
+  Candidate straight(const Frame& f);
   // The cursor saved when the drawing passes its place and restored at the end, with the
   // rendition in force there; none when the drawing never passes it.
-  std::optional<Candidate> savedOnTheWay(const Frame& f, StatusOrder order) const;
+  std::optional<Candidate> savedOnTheWay(const Frame& f, StatusOrder order);
   // The other rows, the cursor placed, then the status row written from a saved cursor.
-  Candidate statusFromSavedCursor(const Frame& f) const;
+  Candidate statusFromSavedCursor(const Frame& f);
 
-  void repaint(std::string& out, State& s, const std::vector<Target>& page) const;
-  void replay(std::string& out, State& s, const ScrollRecord& scroll, const PageView& page) const;
-  void writeRow(std::string& out, State& s, const std::vector<Target>& page, int row) const;
-  void writeCells(std::string& out, State& s, const std::vector<Target>& page, int row, int from,
+  void repaint(std::string& out, Pen& s, const PageView& page);
+  // Sends a scroll; with `shown`, also moves the cells it holds as the terminal does.
+  void replay(std::string& out, Pen& s, const ScrollRecord& scroll, const PageView& page,
+              Cell* shown) const;
+  void writeRow(std::string& out, Pen& s, const PageView& page, int row);
+  void writeRowAfresh(std::string& out, Pen& s, const PageView& page, int row);
+  // The cells of `wanted` that differ from `shown`, from `from` on; writes nothing to `shown`.
+  void writeCells(std::string& out, Pen& s, const Cell* shown, RowTargets wanted, int row, int from,
                   bool mayErase) const;
-  void moveTo(std::string& out, State& s, int row, int column) const;
-  void setStyle(std::string& out, State& s, const CellStyle& style) const;
-  void put(std::string& out, State& s, const Target& target, int row) const;
-  void markIfThere(std::string& out, State& s) const;
-  void eraseLine(std::string& out, State& s, const std::vector<Target>& page, int row,
-                 int column) const;
+  void moveTo(std::string& out, Pen& s, int row, int column) const;
+  void setStyle(std::string& out, Pen& s, const CellStyle& style) const;
+  void put(std::string& out, Pen& s, const Target& target) const;
+  void markIfThere(std::string& out, Pen& s) const;
+  void eraseLine(std::string& out, Pen& s, const Target& blank, int row, int column) const;
   std::string horizontal(int from, int to) const;
-  std::optional<Cell> erased(const State& s) const;
-  bool fits(const State& s, const Target& target) const;
-  Cell& at(State& s, int row, int column) const { return s.grid.writableRow(row)[column]; }
-  const Cell& look(const State& s, int row, int column) const { return s.grid.row(row)[column]; }
+  std::optional<Cell> erased(const Pen& s) const;
+  bool fits(const Pen& s, const Target& target) const;
+  Cell* shownRow(int row) { return &shown_[std::size_t(row) * std::size_t(shownColumns_)]; }
 
   TerminalTraits traits_;
   int rows_, columns_;                    // the terminal
   int shownRows_ = 0, shownColumns_ = 0;  // the part of the page that fits it
   bool fresh_ = true;                     // nothing known of what it shows
-  State state_;
+  std::vector<Cell> shown_;               // what the terminal holds, shownRows_ x shownColumns_
+  Pen pen_;
+  // What writing a row from a pen sent and left it as: the ways of sending a present
+  // mostly reach a row with the same pen.
+  struct RowWritten {
+    Pen entry;
+    std::string out;
+    Pen exit;
+  };
+  std::vector<std::vector<RowWritten>> written_;  // by row, for this present
+  std::vector<Target> rowTargets_;                // one row's, reused row after row
+  std::vector<Cell> shifted_;                     // a shown row with a cell inserted or deleted
   bool cursorShown_ = true;
 };
 
