@@ -159,7 +159,7 @@ int FrontEnd::SetUpCore(uint16_t workAreaSize) {
   control_.TextStart = {};
   control_.TextLimit = 0;
   *editorSettings_ = {{4, 0, 0x41}, 5, displaySettings_, nullptr, defaultExtension_};
-  *displaySettings_ = {1, 0, 0, 79, uint8_t(rows - 1), 0xFF, 0, {}, {}, {}};
+  *displaySettings_ = {1, 0, 0, 79, uint8_t(rows - 1), 0xFF, core::ByteFlag{}, {}, {}, {}};
   std::memcpy(displaySettings_->MonoPalette, kMonoPalette, 4);
   std::memcpy(displaySettings_->BwPalette, kMonoPalette, 4);
   std::memcpy(displaySettings_->ColourPalette, colourPalette_, 4);

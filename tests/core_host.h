@@ -42,7 +42,7 @@ class CoreHost {
                 79,
                 24,
                 0xFF,
-                0,
+                ByteFlag{},
                 {0x0F, 0x07, 0x07, 0x70},
                 {0x0F, 0x07, 0x07, 0x70},
                 {0x1E, 0x70, 0x70, 0x70}};
