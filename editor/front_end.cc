@@ -246,8 +246,9 @@ void FrontEnd::setErrorLog(std::vector<CompilerMessage> messages,
 }
 
 void FrontEnd::PlaceErrors() {
-  auto file = pc_.dos.hostPath(fileName());
-  if (logMessages_.empty() || !file) return;
+  if (logMessages_.empty()) return;
+  auto file = pc_.dos.hostPath(fileName());  // a look through the directory
+  if (!file) return;
   std::vector<CompilerMessage> about = MessagesAbout(logMessages_, *file, startDirectory_);
   const auto* text = reinterpret_cast<const char*>(control_.TextStart.address());
   ErrorPlaces placed = PlaceMessages({text, control_.TextLength}, about);
