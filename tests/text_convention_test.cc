@@ -85,6 +85,8 @@ TEST(TextConvention, DecodesOnlyUtf8WithPcCharacters) {
     std::optional<std::string> text;
   } cases[] = {
       {"ASCII with LF", "ab\ncd", "ab\r\ncd"},
+      {"a character after a long plain run", "abcdefghijk\xC3\xA9\nlmnopqrst\n",
+       "abcdefghijk\x82\r\nlmnopqrst\r\n"},
       {"e acute, half, box", "\xC3\xA9\xC2\xBD\xE2\x95\x94", "\x82\xAB\xC9"},
       {"a truncated sequence", "ab\xC3", std::nullopt},
       {"a lone continuation byte", "\x80", std::nullopt},

@@ -3,6 +3,7 @@
 #include "platform/pc/text_convention.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/pc/cp437.h"
 
@@ -11,6 +12,28 @@ namespace {
 
 constexpr uint8_t kCr = 0x0D, kLf = 0x0A, kEof = 0x1A;
 constexpr std::size_t kEndScan = 512;
+
+// Where the next byte from 80h up is, from at on; the end when there is none. Eight
+// bytes are looked at a time.
+std::size_t nextHighByte(std::string_view bytes, std::size_t at) {
+  for (; at + 8 <= bytes.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (at < bytes.size() && uint8_t(bytes[at]) < 0x80)
+    ++at;
+  return at;
+}
+
+// The end of the run of bytes from at on that stand for themselves: up to the next
+// line end byte when there is one to change, and up to the next byte from 80h up when
+// those are characters to change.
+std::size_t plainRunEnd(std::string_view bytes, std::size_t at, std::optional<char> lineEnd,
+                        bool utf8) {
+  std::size_t end = lineEnd ? std::min(bytes.find(*lineEnd, at), bytes.size()) : bytes.size();
+  return utf8 ? nextHighByte(bytes.substr(0, end), at) : end;
+}
 
 }  // namespace
 
@@ -57,10 +80,7 @@ std::string EncodeText(std::string_view text, TextConvention convention) {
     // Bytes that stand for themselves go over a run at a time; a held CR waits for the
     // byte after it to be put.
     if (!encoder.holdsCr()) {
-      std::size_t run = at;
-      while (run < text.size() && !(unix && uint8_t(text[run]) == kCr) &&
-             !(utf8 && uint8_t(text[run]) >= 0x80))
-        ++run;
+      std::size_t run = plainRunEnd(text, at, unix ? std::optional(char(kCr)) : std::nullopt, utf8);
       out.append(text, at, run - at);
       at = run;
       if (at == text.size()) break;
@@ -83,10 +103,8 @@ std::optional<std::string> DecodeText(std::string_view bytes, TextConvention con
   const bool unix = convention.lineEnds == LineEnds::Unix;
   const bool utf8 = convention.characters == Characters::Utf8;
   for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t run = at;  // bytes that stand for themselves, copied in one go
-    while (run < bytes.size() && !(unix && uint8_t(bytes[run]) == kLf) &&
-           !(utf8 && uint8_t(bytes[run]) >= 0x80))
-      ++run;
+    // Bytes that stand for themselves are copied a run at a time.
+    std::size_t run = plainRunEnd(bytes, at, unix ? std::optional(char(kLf)) : std::nullopt, utf8);
     text.append(bytes, at, run - at);
     at = run;
     if (at == bytes.size()) break;
@@ -107,11 +125,10 @@ std::optional<std::string> DecodeText(std::string_view bytes, TextConvention con
 ReadResult ReadText(std::string_view file, bool utf8Wanted) {
   if (IsDosText(file)) return {kDosText, std::string(file)};
   if (utf8Wanted) {
+    // Plain ASCII is the same text in both, and always comes back as it was.
+    if (nextHighByte(file, 0) == file.size()) return {kUnixUtf8, *DecodeText(file, kUnixBytes)};
     auto text = DecodeText(file, kUnixUtf8);
-    // Plain ASCII always comes back as it was: only characters from 80h up need the check.
-    bool ascii = std::all_of(file.begin(), file.end(), [](char c) { return uint8_t(c) < 0x80; });
-    if (text && (ascii || EncodeText(*text, kUnixUtf8) == file))
-      return {kUnixUtf8, std::move(*text)};
+    if (text && EncodeText(*text, kUnixUtf8) == file) return {kUnixUtf8, std::move(*text)};
   }
   // Without a CR in the file every LF comes back as it was, and every other byte is kept.
   return {kUnixBytes, *DecodeText(file, kUnixBytes), utf8Wanted};
