@@ -16,11 +16,11 @@ namespace {
 // A mark set at the cursor: a column of the loaded line, its position settled by the
 // next store. Marking again in a line that already holds this mark redraws that line
 // only; otherwise the whole window, where the highlight may change anywhere.
-void markAtCursor(int16_t& lineMark, uint16_t& mark, uint8_t flag) {
+void markAtCursor(int16_t& lineMark, void (WorkArea::*setMark)(Position), uint8_t flag) {
   WorkArea& w = wa();
   bool alreadyInLine = w.LineBlockFlags & flag;
   lineMark = int16_t(w.CursorColumn);
-  mark = w.CurrentLine;
+  (w.*setMark)(w.CurrentLine);
   w.LineBlockFlags |= flag;
   if (!BlockShown() || !alreadyInLine) {
     ShowBlock();
@@ -36,9 +36,10 @@ void setMarker(int n) {
 }
 
 // The mark is read after the store, which settles the marks and markers of the loaded line.
-void gotoMark(const Position& mark) {
+template <class Mark>
+void gotoMark(Mark&& mark) {
   StoreLine();
-  GotoPosition(mark);
+  GotoPosition(mark());
 }
 
 // The placing check of CopyBlock and MoveBlock: false when the command is to do nothing
@@ -48,7 +49,7 @@ bool placeBlock() {
   if (!BlockShown()) return false;
   StoreLineToCursor();
   w.InsertPosition = ColumnToPosition(w.CursorColumn);
-  Position begin = w.Control.BlockBegin, end = w.Control.BlockEnd;
+  Position begin = w.blockBegin(), end = w.blockEnd();
   if (begin < w.InsertPosition && w.InsertPosition < end) return false;
   if (begin >= end) return false;
   w.BlockDelta = int16_t(begin - end);
@@ -66,8 +67,8 @@ void copyToInsertPosition() {
   WorkArea& w = wa();
   int length = blockLength();
   ResizeText(w.InsertPosition, length);
-  Position from = w.Control.BlockBegin;
-  if (from == w.InsertPosition) from = Position(from + length);
+  Position from = w.blockBegin();
+  if (from == w.InsertPosition) from += length;
   std::memmove(&w.at(w.InsertPosition), &w.at(from), size_t(length));
 }
 
@@ -79,12 +80,12 @@ void StoreLineToCursor() {
 
 void MarkBlockBegin() {
   WorkArea& w = wa();
-  markAtCursor(w.LineBlockBegin, w.Control.BlockBegin, kBeginInLine);
+  markAtCursor(w.LineBlockBegin, &WorkArea::setBlockBegin, kBeginInLine);
 }
 
 void MarkBlockEnd() {
   WorkArea& w = wa();
-  markAtCursor(w.LineBlockEnd, w.Control.BlockEnd, kEndInLine);
+  markAtCursor(w.LineBlockEnd, &WorkArea::setBlockEnd, kEndInLine);
 }
 
 void MarkWord() {
@@ -119,22 +120,22 @@ void SetMarker3() {
 }
 
 void GotoMarker0() {
-  gotoMark(wa().Marker[0]);
+  gotoMark([] { return wa().Marker[0]; });
 }
 void GotoMarker1() {
-  gotoMark(wa().Marker[1]);
+  gotoMark([] { return wa().Marker[1]; });
 }
 void GotoMarker2() {
-  gotoMark(wa().Marker[2]);
+  gotoMark([] { return wa().Marker[2]; });
 }
 void GotoMarker3() {
-  gotoMark(wa().Marker[3]);
+  gotoMark([] { return wa().Marker[3]; });
 }
 void GotoBlockBegin() {
-  gotoMark(wa().Control.BlockBegin);
+  gotoMark([] { return wa().blockBegin(); });
 }
 void GotoBlockEnd() {
-  gotoMark(wa().Control.BlockEnd);
+  gotoMark([] { return wa().blockEnd(); });
 }
 
 void CopyBlock() {
@@ -142,8 +143,8 @@ void CopyBlock() {
   if (!placeBlock()) return;
   MarkChanged();
   copyToInsertPosition();
-  w.Control.BlockBegin = w.InsertPosition;
-  w.Control.BlockEnd = Position(w.InsertPosition + blockLength());
+  w.setBlockBegin(w.InsertPosition);
+  w.setBlockEnd(w.InsertPosition + blockLength());
   ShowCursorLine();
   EnsureLineLoaded();
   RedrawAll();
@@ -156,25 +157,25 @@ void MoveBlock() {
   // falls onto the block's begin, a line start only when the block began at one;
   // otherwise the window starts at the line the removal joins. Set once the room is open, moved as
   // the opening moves what lies behind it: without room nothing goes and the window stays.
-  Position begin = w.Control.BlockBegin;
+  Position begin = w.blockBegin();
   std::optional<Position> top;
-  if (begin <= w.TopLine && w.TopLine <= w.Control.BlockEnd)
-    top = LineStartOf(begin) == begin ? w.Control.BlockEnd : LineStartOf(begin);
+  if (begin <= w.TopLine && w.TopLine <= w.blockEnd())
+    top = LineStartOf(begin) == begin ? w.blockEnd() : LineStartOf(begin);
   MarkChanged();
   copyToInsertPosition();
-  if (top) w.TopLine = *top > w.InsertPosition ? Position(*top + blockLength()) : *top;
-  Position oldBegin = w.Control.BlockBegin;
-  w.Control.BlockBegin = w.InsertPosition;
-  w.Control.BlockEnd = Position(w.InsertPosition + blockLength());
+  if (top) w.TopLine = *top > w.InsertPosition ? *top + blockLength() : *top;
+  Position oldBegin = w.blockBegin();
+  w.setBlockBegin(w.InsertPosition);
+  w.setBlockEnd(w.InsertPosition + blockLength());
   ResizeText(oldBegin, -blockLength());
-  GotoPosition(w.Control.BlockBegin);
+  GotoPosition(w.blockBegin());
   RedrawAll();
 }
 
 void DeleteBlock() {
   WorkArea& w = wa();
   StoreLine();
-  Position begin = w.Control.BlockBegin, end = w.Control.BlockEnd;
+  Position begin = w.blockBegin(), end = w.blockEnd();
   if (!BlockShown() || end < begin) return;
   MarkChanged();
   w.CurrentLine = LineStartOf(begin);  // the cursor keeps its column
@@ -182,7 +183,8 @@ void DeleteBlock() {
     w.PreviousPosition.line = w.CurrentLine;
   ShowCursorLine();
   ResizeText(begin, -(end - begin));
-  w.Control.BlockBegin = w.Control.BlockEnd = w.CurrentLine;
+  w.setBlockBegin(w.CurrentLine);
+  w.setBlockEnd(w.CurrentLine);
   EnsureLineLoaded();
   RedrawAll();
 }

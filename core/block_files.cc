@@ -87,7 +87,7 @@ void WriteBlock() {
     reportOnFile("Unable to create ");
   }
   OpenPromptRow();
-  Position begin = w.Control.BlockBegin, end = w.Control.BlockEnd;
+  Position begin = w.blockBegin(), end = w.blockEnd();
   uint8_t saved = w.at(end);
   w.at(end) = kEndOfFileByte;
   uint16_t count = uint16_t(end - begin + (handle > kLastDeviceHandle ? 1 : 0));
@@ -129,7 +129,7 @@ void ReadBlock() {
     ResizeText(w.InsertPosition, std::max(freeSpace, 0) + 1);
   }
   ResizeText(w.InsertPosition, room);
-  w.ReadGapEnd = Position(w.InsertPosition + room);
+  w.ReadGapEnd = w.InsertPosition + room;
   auto read = ReadFile(handle, &w.at(w.InsertPosition), uint16_t(room));
   CloseFile(handle);
   if (!read) {
@@ -148,11 +148,11 @@ void ReadBlock() {
   const uint8_t* bytes = &w.at(w.InsertPosition);
   const void* endOfFile = std::memchr(bytes, kEndOfFileByte, *read);
   auto kept = uint16_t(endOfFile ? static_cast<const uint8_t*>(endOfFile) - bytes : *read);
-  w.Control.BlockBegin = w.InsertPosition;
-  w.Control.BlockEnd = Position(w.InsertPosition + kept);
+  w.setBlockBegin(w.InsertPosition);
+  w.setBlockEnd(w.InsertPosition + kept);
   ShowBlock();
-  ResizeText(w.Control.BlockEnd, -(w.ReadGapEnd - w.Control.BlockEnd));
-  GotoPosition(w.Control.BlockBegin);
+  ResizeText(w.blockEnd(), -(w.ReadGapEnd - w.blockEnd()));
+  GotoPosition(w.blockBegin());
   RedrawAll();
 }
 
@@ -163,9 +163,9 @@ void PrintBlock() {
   Say("Printing");
   // Without a usable block the whole text, its final CR included, its sentinel LF not.
   Position from = w.textStart(), to = w.textEnd();
-  if (BlockShown() && w.Control.BlockBegin < w.Control.BlockEnd) {
-    from = w.Control.BlockBegin;
-    to = w.Control.BlockEnd;
+  if (BlockShown() && w.blockBegin() < w.blockEnd()) {
+    from = w.blockBegin();
+    to = w.blockEnd();
   }
   for (Position p = from; p < to; ++p) {
     PrintByte(w.at(p));

@@ -23,7 +23,7 @@ void EnterEdit() {
   WorkArea& w = wa();
   // The line end behind the text: its CR counts as text, its LF is the sentinel.
   w.at(w.textEnd()) = kCarriageReturn;
-  w.at(Position(w.textEnd() + 1)) = kLineFeed;
+  w.at(w.textEnd() + 1) = kLineFeed;
   ++w.Control.TextLength;
   EnterHistory();
   w.DelimiterSet = delimiterSet();
@@ -32,8 +32,8 @@ void EnterEdit() {
   MarkAllPending();
   SetEditWindow();
   // Added as 32 bits: a large offset must land at the text's end, not wrap to before its start.
-  GotoPosition(
-      Position(std::min<uint32_t>(uint32_t(w.textStart()) + w.Control.CursorOffset, w.textEnd())));
+  GotoPosition(Position(std::min<uint32_t>(
+      uint32_t(w.textStart().offset()) + w.Control.CursorOffset, w.textEnd().offset())));
   if (w.Control.ModeFlags & kStartAtError) NextError();
 }
 
@@ -157,7 +157,8 @@ void ResetPositions() {
   WorkArea& w = wa();
   Position start = w.textStart();
   w.Control.ChangeFlags = 0;
-  w.Control.BlockBegin = w.Control.BlockEnd = start;
+  w.setBlockBegin(start);
+  w.setBlockEnd(start);
   for (Position& marker : w.Marker)
     marker = start;
   w.CurrentLine = w.PreviousPosition.line = w.EarlierPosition.line = w.TopLine = start;

@@ -240,7 +240,7 @@ void GotoPreviousPosition() {
 void GotoPosition(Position p) {
   WorkArea& w = wa();
   StoreLine();
-  p = std::min<Position>(p, Position(w.textEnd() - 1));
+  p = std::min(p, w.textEnd() - 1);
   w.CurrentLine = LineStartOf(p);
   int k = p - w.CurrentLine;
   ShowCursorLine();

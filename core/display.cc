@@ -20,7 +20,7 @@ bool blockShown() {
 
 uint8_t textColour(Position p) {
   const WorkArea& w = wa();
-  return blockShown() && w.Control.BlockBegin <= p && p < w.Control.BlockEnd ? 3 : 1;
+  return blockShown() && w.blockBegin() <= p && p < w.blockEnd() ? 3 : 1;
 }
 
 uint8_t columnColour(int c) {
@@ -440,7 +440,7 @@ void UpdateStatusLine() {
   };
   if (!w.StatusDrawn) {
     w.StatusDrawn = true;
-    w.ShownLine = 0;
+    w.ShownLine = Position(0);  // none
     w.ShownColumn = 0;
     PlaceCursor(0, 0);
     ClearRow();

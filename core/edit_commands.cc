@@ -49,7 +49,7 @@ void InsertLineBreak(Position p) {
   WorkArea& w = wa();
   ResizeText(p, 2);
   w.at(p) = kCarriageReturn;
-  w.at(Position(p + 1)) = kLineFeed;
+  w.at(p + 1) = kLineFeed;
 }
 
 // Breaks the line at the cursor, or at the end of its content when the cursor stands
@@ -82,7 +82,7 @@ void JoinNextLine() {
     EnsureLineLoaded();
     return;
   }
-  ResizeText(Position(*next - 2), -2);
+  ResizeText(*next - 2, -2);
   RemoveCursorRow();
   EnsureLineLoaded();
 }
@@ -322,13 +322,13 @@ void PasteText(std::string_view text) {
   RequireRoom(StoredGrowth(endColumn) + LengthInText(text));
   StoreLine(endColumn);
   Position at = ColumnToPosition(w.CursorColumn);
-  auto length = Position(LengthInText(text));
+  Position behind = at + LengthInText(text);
   // A block mark at the cursor goes behind the text, as it does for typed characters.
-  bool beginFollows = w.Control.BlockBegin == at, endFollows = w.Control.BlockEnd == at;
+  bool beginFollows = w.blockBegin() == at, endFollows = w.blockEnd() == at;
   InsertText(at, text);
-  if (beginFollows) w.Control.BlockBegin = Position(at + length);
-  if (endFollows) w.Control.BlockEnd = Position(at + length);
-  GotoPosition(Position(at + length));
+  if (beginFollows) w.setBlockBegin(behind);
+  if (endFollows) w.setBlockEnd(behind);
+  GotoPosition(behind);
   RedrawAll();
 }
 

@@ -20,8 +20,8 @@ void reportNone() {
 
 void goTo(ErrorEntry e) {
   WorkArea& w = wa();
-  uint32_t target = uint32_t(w.textStart()) + e.offset();
-  GotoPosition(Position(std::min<uint32_t>(target, w.textEnd() - 1u)));
+  uint32_t target = uint32_t(w.textStart().offset()) + e.offset();
+  GotoPosition(Position(std::min<uint32_t>(target, (w.textEnd() - 1).offset())));
   FinishAndOpenPromptRow();
   SayMessage("Error ");
   PutDecimal(e.number());

@@ -126,7 +126,7 @@ std::optional<Position> compareSoundAlike(Position from, Position bound) {
 bool standsAlone(Occurrence o) {
   WorkArea& w = wa();
   if (o.end < w.SearchUpperLimit && isWordByte(w.at(o.end))) return false;
-  return !(o.first > w.SearchLowerLimit && isWordByte(w.at(Position(o.first - 1))));
+  return !(o.first > w.SearchLowerLimit && isWordByte(w.at(o.first - 1)));
 }
 
 // Looks for the search string from SearchPosition towards the end of the range, or its
@@ -136,15 +136,15 @@ std::optional<Occurrence> match() {
   uint8_t options = w.SearchOptions;
   bool backwards = options & kBackwards;
   int step = backwards ? -1 : 1;
-  int candidate = backwards ? w.SearchPosition - 1 : w.SearchPosition;
-  int last = backwards ? w.SearchLowerLimit : w.SearchUpperLimit - 1;
+  int candidate = w.SearchPosition.offset() - (backwards ? 1 : 0);
+  int last = backwards ? w.SearchLowerLimit.offset() : w.SearchUpperLimit.offset() - 1;
   auto inRange = [&] { return (last - candidate) * step >= 0; };
   if (!inRange()) return std::nullopt;
   const auto& pattern = w.FindText;
   if (pattern.length == 0) return Occurrence{w.SearchPosition, w.SearchPosition};
   // Going backward a match only has to begin in the range; one to be replaced stops
   // short of the final CR, which ends the last line.
-  Position finalCr = Position(w.textEnd() - 1);
+  Position finalCr = w.textEnd() - 1;
   Position bound = !backwards ? w.SearchUpperLimit : options & kReplaceMode ? finalCr : w.textEnd();
   for (; inRange(); candidate += step) {
     Position at = Position(candidate);
@@ -198,8 +198,8 @@ void parseOptions() {
         break;
       case 'L':
         w.SearchOptions = uint8_t((w.SearchOptions | kLocal) & ~kGlobal);
-        w.SearchUpperLimit = w.Control.BlockEnd;
-        w.SearchLowerLimit = w.Control.BlockBegin;
+        w.SearchUpperLimit = w.blockEnd();
+        w.SearchLowerLimit = w.blockBegin();
         break;
     }
   }
@@ -341,7 +341,7 @@ void runSearch() {
     w.SearchPosition = start;
     std::optional<Occurrence> found = match();
     if (!found) break;
-    if (made && found->first < *made + 2 && *made < found->end) {
+    if (made && found->first - *made < 2 && *made < found->end) {
       start = options & kBackwards ? found->first : Position(found->first + 1);
       continue;
     }

@@ -22,7 +22,7 @@ void LeaveCore(int16_t exitCode) {
   --w.Control.TextLength;
   w.at(w.textEnd()) = kEndOfFileByte;
   // Within the stored text also when the cursor's line stayed in the LineBuffer.
-  w.Control.CursorOffset = Position(std::min(CursorPosition(), w.textEnd()) - w.textStart());
+  w.Control.CursorOffset = uint16_t(std::min(CursorPosition(), w.textEnd()) - w.textStart());
   throw LeaveSignal{exitCode};
 }
 

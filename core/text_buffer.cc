@@ -23,7 +23,7 @@ void breakLongLine() {
   Position at = ColumnToPosition(kBreakColumn);
   ResizeText(at, 2);
   w.at(at) = kCarriageReturn;
-  w.at(Position(at + 1)) = kLineFeed;
+  w.at(at + 1) = kLineFeed;
   w.EditState &= uint8_t(~kLineLoaded);
 }
 
@@ -31,14 +31,14 @@ void breakLongLine() {
 
 bool TextHasRoom(int n) {
   WorkArea& w = wa();
-  int64_t newEnd = int64_t(w.textEnd()) + n;
-  return newEnd <= 0xFFFF && newEnd <= w.textLimit();
+  int64_t newEnd = int64_t(w.textEnd().offset()) + n;
+  return newEnd <= 0xFFFF && newEnd <= w.textLimit().offset();
 }
 
 Position ShiftedPosition(Position t, Position p, int n) {
   if (t <= p) return t;
-  if (n >= 0) return Position(t + n);
-  return Position(std::max<int>(t + n, wa().textStart()));
+  if (n >= 0) return t + n;
+  return Position(std::max<int>(t.offset() + n, wa().textStart().offset()));
 }
 
 void RequireRoom(int n) {
@@ -50,15 +50,15 @@ void ResizeText(Position p, int n) {
   Position end = w.textEnd();
   if (n > 0) {
     RequireRoom(n);
-    uint32_t newEnd = uint32_t(end) + uint32_t(n);
-    uint16_t freeSpace = uint16_t(w.textLimit() - newEnd);
+    uint32_t newEnd = uint32_t(end.offset()) + uint32_t(n);
+    uint16_t freeSpace = uint16_t(w.textLimit().offset() - newEnd);
     if (freeSpace < kLowSpaceWarning) WarnLowSpace(freeSpace);
-    std::memmove(&w.at(Position(p + n)), &w.at(p), size_t(end - p + 1));
+    std::memmove(&w.at(p + n), &w.at(p), size_t(end - p + 1));
   } else if (n < 0) {
-    std::memmove(&w.at(p), &w.at(Position(p - n)), size_t(end - p + n + 1));
+    std::memmove(&w.at(p), &w.at(p - n), size_t(end - p + n + 1));
   }
   ForEachTrackedPosition(w, [&](Position& t) { t = ShiftedPosition(t, p, n); });
-  w.Control.TextLength = Position(end + n);
+  w.setTextEnd(end + n);
   AdjustErrorList(p, n);
 }
 
@@ -84,11 +84,11 @@ bool LoadLine() {
   int column = 0, room = kLineColumns;
   bool tooLong = false;
   auto testMarks = [&](Position at) {
-    if (at == w.Control.BlockBegin) {
+    if (at == w.blockBegin()) {
       setMark(w.LineBlockBegin, column);
       w.LineBlockFlags |= kBeginInLine;
     }
-    if (at == w.Control.BlockEnd) {
+    if (at == w.blockEnd()) {
       setMark(w.LineBlockEnd, column);
       w.LineBlockFlags |= kEndInLine;
     }
@@ -102,7 +102,7 @@ bool LoadLine() {
       w.LineBuffer[column] = ' ';
       ++w.LoadedLength;
       tooLong = --room == 0;
-      if (Position(p + 1) == w.textEnd()) testMarks(++p);  // the walk ends on the sentinel
+      if (p + 1 == w.textEnd()) testMarks(++p);  // the walk ends on the sentinel
       break;
     }
     w.LineBuffer[column++] = b;
@@ -121,8 +121,8 @@ bool LoadLine() {
     MarkAllPending();
     return true;
   }
-  if (w.Control.BlockEnd > p) w.LineBlockEnd = kAfterThisLine;
-  if (w.Control.BlockBegin > p) w.LineBlockBegin = kAfterThisLine;
+  if (w.blockEnd() > p) w.LineBlockEnd = kAfterThisLine;
+  if (w.blockBegin() > p) w.LineBlockBegin = kAfterThisLine;
   std::fill(w.LineBuffer + column, w.LineBuffer + kLineColumns, uint8_t(' '));
   ShowCursorColumn();
   bool redraw = w.CursorRowStale || w.PendingRow <= w.CursorRow;
@@ -177,8 +177,8 @@ void StoreLine(int endColumn) {
   if (change) ResizeText(w.CurrentLine, change);
   w.EditState &= uint8_t(~kLineLoaded);
   std::memcpy(&w.at(w.CurrentLine), image, size_t(length));
-  w.Control.BlockBegin = StoredMark(w.LineBlockBegin, w.Control.BlockBegin, endColumn, 0);
-  w.Control.BlockEnd = StoredMark(w.LineBlockEnd, w.Control.BlockEnd, endColumn, 0);
+  w.setBlockBegin(StoredMark(w.LineBlockBegin, w.blockBegin(), endColumn, 0));
+  w.setBlockEnd(StoredMark(w.LineBlockEnd, w.blockEnd(), endColumn, 0));
 }
 
 void InsertColumn(int column) {

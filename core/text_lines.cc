@@ -10,22 +10,22 @@ std::optional<Position> NextLineStart(Position p) {
   const uint8_t* from = &w.at(p);
   const void* lf = std::memchr(from, kLineFeed, size_t(end - p));
   if (!lf) return std::nullopt;
-  return Position(p + (static_cast<const uint8_t*>(lf) - from) + 1);
+  return p + int(static_cast<const uint8_t*>(lf) - from) + 1;
 }
 
 std::optional<Position> PrevLineStart(Position p) {
   WorkArea& w = wa();
   Position start = w.textStart();
-  if (int(p) - 2 < int(start)) return std::nullopt;
-  for (Position q = Position(p - 2); q > start; --q)
-    if (w.at(q) == kLineFeed) return Position(q + 1);
+  if (p - start < 2) return std::nullopt;
+  for (Position q = p - 2; q > start; --q)
+    if (w.at(q) == kLineFeed) return q + 1;
   return start;
 }
 
 Position LineStartOf(Position p) {
   WorkArea& w = wa();
   Position start = w.textStart();
-  while (p > start && w.at(Position(p - 1)) != kLineFeed)
+  while (p > start && w.at(p - 1) != kLineFeed)
     --p;
   return p;
 }
@@ -46,7 +46,7 @@ Position ColumnToPosition(int column) {
   int count = 0;
   for (int c = 0; c < column; ++c)
     if (w.LineBuffer[c] != kTabFill) ++count;
-  return Position(w.CurrentLine + count);
+  return w.CurrentLine + count;
 }
 
 }  // namespace core

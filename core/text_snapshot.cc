@@ -10,25 +10,26 @@ std::string SnapshotText(const ControlBlock& host) {
   WorkArea& w = *reinterpret_cast<WorkArea*>(host.WorkAreaSegment);
   // The text from start to end, without the line end the command loop appends; the
   // byte at end is that line end's CR, the closing 1Ah or the NUL.
-  Position start = host.TextStart.offset;
-  Position end = Position(start + host.TextLength);
+  Position start(host.TextStart.offset);
+  Position end = start + host.TextLength;
   if (InsideEntry()) {  // only CoreEdit waits for keys, and its text has the line end
     start = w.textStart();
-    end = Position(w.textEnd() - 1);
+    end = w.textEnd() - 1;
   }
   const char* bytes = reinterpret_cast<const char*>(w.bytes());
+  auto at = [bytes](Position p) { return bytes + p.offset(); };
   std::string text;
   if (w.EditState & kLineLoaded) {
     // What StoreLine would make of the line: its content and a CR in place of the
     // bytes it was loaded from.
-    text.assign(bytes + start, bytes + w.CurrentLine);
+    text.assign(at(start), at(w.CurrentLine));
     for (int c = 0, stop = ContentEnd(); c < stop; ++c)
       if (w.LineBuffer[c] != kTabFill) text += char(w.LineBuffer[c]);
     text += '\r';
-    Position after = Position(w.CurrentLine + w.LoadedLength);
-    if (after <= end) text.append(bytes + after, bytes + end + 1);
+    Position after = w.CurrentLine + w.LoadedLength;
+    if (after <= end) text.append(at(after), at(end) + 1);
   } else {
-    text.assign(bytes + start, bytes + end + 1);
+    text.assign(at(start), at(end) + 1);
   }
   text.pop_back();  // the appended line end's CR
   return text;

@@ -36,6 +36,7 @@ struct History {
   uint8_t store[kHistoryBytes];
   uint8_t copy[0x10000];  // the text as the last step left it, at its own positions
   Position copyEnd;
+  uint8_t* copyAt(Position p) { return copy + p.offset(); }
   int undoCount, redoCount, dropped;
   uint32_t undoTop, redoBottom;
   Marks pending;  // the state the running step started from
@@ -69,7 +70,7 @@ struct TextView {
     }
     int imageLength = LineImage(ContentEnd(), image);
     lineChange = imageLength - w.LoadedLength;
-    Position rest = Position(w.CurrentLine + w.LoadedLength);
+    Position rest = w.CurrentLine + w.LoadedLength;
     add(&w.at(start), w.CurrentLine - start);
     add(image, uint32_t(imageLength));
     add(&w.at(rest), end - rest);
@@ -129,15 +130,15 @@ struct Difference {
   Position toCopy(Position t) const {
     uint32_t offset = uint32_t(t - wa().textStart());
     if (offset <= prefix) return t;
-    if (offset >= prefix + newLength) return Position(t + oldLength - newLength);
-    return Position(wa().textStart() + prefix);
+    if (offset >= prefix + newLength) return t + int(oldLength) - int(newLength);
+    return wa().textStart() + int(prefix);
   }
 };
 
 Difference compare(const TextView& view) {
   History& h = history;
   Position start = wa().textStart();
-  const uint8_t* old = h.copy + start;
+  const uint8_t* old = h.copyAt(start);
   uint32_t oldLength = h.copyEnd - start;
   Difference d;
   d.prefix = view.commonPrefix(old, oldLength);
@@ -161,8 +162,8 @@ Marks capture(const TextView& view, const Difference& d) {
   };
   Marks m{};
   m.cursor = {d.toCopy(w.CurrentLine), w.CursorColumn};
-  m.blockBegin = storedMark(w.LineBlockBegin, w.Control.BlockBegin);
-  m.blockEnd = storedMark(w.LineBlockEnd, w.Control.BlockEnd);
+  m.blockBegin = storedMark(w.LineBlockBegin, w.blockBegin());
+  m.blockEnd = storedMark(w.LineBlockEnd, w.blockEnd());
   for (int i = 0; i < 4; ++i)
     m.marker[i] = stored(w.Marker[i]);
   m.shown = w.Control.ModeFlags & kBlockShown;
@@ -230,7 +231,7 @@ Difference seal(const TextView& view) {
   h.changed = false;
   if (d.none() || !changed) return d;
   Step s{};
-  s.at = Position(wa().textStart() + d.prefix);
+  s.at = wa().textStart() + int(d.prefix);
   s.oldLength = uint16_t(d.oldLength);
   s.newLength = uint16_t(d.newLength);
   s.before = h.pending;
@@ -240,14 +241,14 @@ Difference seal(const TextView& view) {
   if (h.undoCount == kHistorySteps) dropOldestUndo();
   makeRoom(s.oldLength, 0, 0);
   s.stored = h.undoTop;
-  std::memcpy(h.store + h.undoTop, h.copy + s.at, s.oldLength);
+  std::memcpy(h.store + h.undoTop, h.copyAt(s.at), s.oldLength);
   h.undoTop += s.oldLength;
   s.serial = ++h.lastSerial;
   h.steps[h.undoCount++] = s;
   uint32_t suffix = h.copyEnd - s.at - s.oldLength;
-  std::memmove(h.copy + s.at + s.newLength, h.copy + s.at + s.oldLength, suffix);
-  view.copyOut(d.prefix, s.newLength, h.copy + s.at);
-  h.copyEnd = Position(wa().textStart() + view.length);
+  std::memmove(h.copyAt(s.at) + s.newLength, h.copyAt(s.at) + s.oldLength, suffix);
+  view.copyOut(d.prefix, s.newLength, h.copyAt(s.at));
+  h.copyEnd = wa().textStart() + int(view.length);
   return {};
 }
 
@@ -266,18 +267,18 @@ void takeCopy() {
   w.EditState &= uint8_t(~kLineLoaded);
   TextView text;
   Difference d = compare(text);
-  Position at = Position(w.textStart() + d.prefix);
+  Position at = w.textStart() + int(d.prefix);
   if (d.oldLength != d.newLength) ResizeText(at, int(d.oldLength) - int(d.newLength));
-  std::memcpy(&w.at(at), h.copy + at, d.oldLength);
+  std::memcpy(&w.at(at), h.copyAt(at), d.oldLength);
 }
 
 // Puts back what a step's side holds and brings the cursor's line into view.
 void restore(const Marks& m) {
   History& h = history;
   WorkArea& w = wa();
-  Position last = Position(w.textEnd() - 1);
-  w.Control.BlockBegin = std::min(m.blockBegin, w.textEnd());
-  w.Control.BlockEnd = std::min(m.blockEnd, w.textEnd());
+  Position last = w.textEnd() - 1;
+  w.setBlockBegin(std::min(m.blockBegin, w.textEnd()));
+  w.setBlockEnd(std::min(m.blockEnd, w.textEnd()));
   for (int i = 0; i < 4; ++i)
     w.Marker[i] = std::min(m.marker[i], w.textEnd());
   w.Control.ModeFlags =
@@ -302,7 +303,7 @@ void restore(const Marks& m) {
 // room above them for m - k more: the copy then holds the k bytes, the store at r the m.
 void swapMiddles(Position at, uint32_t m, uint32_t r, uint32_t k) {
   History& h = history;
-  uint8_t* c = h.copy + at;
+  uint8_t* c = h.copyAt(at);
   uint8_t* s = h.store + r;
   std::swap_ranges(c, c + std::min(m, k), s);
   uint32_t tail = h.copyEnd - at - m;
@@ -313,7 +314,7 @@ void swapMiddles(Position at, uint32_t m, uint32_t r, uint32_t k) {
     std::memcpy(s + k, c + k, m - k);
     std::memmove(c + k, c + m, tail);
   }
-  h.copyEnd = Position(h.copyEnd + k - m);
+  h.copyEnd = h.copyEnd + int(k) - int(m);
 }
 
 // Exchanges the middle a step keeps with the middle in the copy, Undo handing the copy the
@@ -325,7 +326,7 @@ void exchange(bool undo) {
   const Step& next = undo ? h.steps[h.undoCount - 1] : nextRedo();
   uint32_t inCopy = undo ? next.newLength : next.oldLength;
   uint32_t kept = undo ? next.oldLength : next.newLength;
-  if (!TextHasRoom(int(h.copyEnd + kept - inCopy) - w.textEnd()))
+  if (!TextHasRoom(h.copyEnd - w.textEnd() + int(kept) - int(inCopy)))
     ReportTextFailure(TextFailure::OutOfSpace);
   makeRoom(inCopy > kept ? inCopy - kept : 0, undo ? 1 : 0, undo ? 0 : 1);
   Step s = undo ? h.steps[h.undoCount - 1] : nextRedo();
@@ -370,7 +371,7 @@ void EnterHistory() {
   WorkArea& w = wa();
   if (h.fresh) {
     h.fresh = false;
-    std::memcpy(h.copy + w.textStart(), &w.at(w.textStart()), size_t(w.textEnd() - w.textStart()));
+    std::memcpy(h.copyAt(w.textStart()), &w.at(w.textStart()), size_t(w.textEnd() - w.textStart()));
     h.copyEnd = w.textEnd();
   }
   sealAndNote();

@@ -8,6 +8,7 @@
 
 #include "core/byte_flag.h"
 #include "core/control_block.h"
+#include "core/units.h"
 
 namespace core {
 
@@ -15,7 +16,6 @@ namespace core {
 // end-of-file byte.
 constexpr uint8_t kCarriageReturn = 0x0D, kLineFeed = 0x0A, kEndOfFileByte = 0x1A;
 
-using Position = uint16_t;         // an offset into the WorkArea
 constexpr int kLineColumns = 250;  // LineBuffer columns 0 to 249
 constexpr int kLastCursorColumn = 248;
 constexpr uint8_t kTabFill = 0x00;  // the cells behind a tab in the LineBuffer
@@ -146,10 +146,16 @@ struct WorkArea {
   uint8_t DisplayModeSeen;
 
   uint8_t* bytes() { return reinterpret_cast<uint8_t*>(this); }
-  uint8_t& at(Position p) { return bytes()[p]; }
-  Position textStart() const { return Control.TextStart.offset; }
-  Position textEnd() const { return Control.TextLength; }  // inside the core: a position
-  Position textLimit() const { return Control.TextLimit; }
+  uint8_t& at(Position p) { return bytes()[p.offset()]; }
+  // The ControlBlock's text and block, which inside the core are positions.
+  Position textStart() const { return Position(Control.TextStart.offset); }
+  Position textEnd() const { return Position(Control.TextLength); }
+  Position textLimit() const { return Position(Control.TextLimit); }
+  Position blockBegin() const { return Position(Control.BlockBegin); }
+  Position blockEnd() const { return Position(Control.BlockEnd); }
+  void setTextEnd(Position p) { Control.TextLength = p.offset(); }
+  void setBlockBegin(Position p) { Control.BlockBegin = p.offset(); }
+  void setBlockEnd(Position p) { Control.BlockEnd = p.offset(); }
 };
 
 static_assert(sizeof(WorkArea) <= kTextOffset, "the core's state must fit in front of the text");
@@ -197,8 +203,11 @@ static_assert(offsetof(WorkArea, LineEnd) == offsetof(WorkArea, LineBuffer) + kL
 // Calls f on each of the positions that follow every insertion and deletion in the text.
 template <class F>
 void ForEachTrackedPosition(WorkArea& w, F&& f) {
-  f(w.Control.BlockBegin);
-  f(w.Control.BlockEnd);
+  Position blockBegin = w.blockBegin(), blockEnd = w.blockEnd();
+  f(blockBegin);
+  f(blockEnd);
+  w.setBlockBegin(blockBegin);
+  w.setBlockEnd(blockEnd);
   for (Position& marker : w.Marker)
     f(marker);
   f(w.TopLine);

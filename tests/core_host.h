@@ -5,6 +5,7 @@
 #pragma once
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,11 @@
 #include "platform/headless/headless_backend.h"
 
 namespace core {
+
+// Positions in a failure message as their offsets.
+inline void PrintTo(Position p, std::ostream* out) {
+  *out << p.offset();
+}
 
 class CoreHost {
  public:
@@ -101,7 +107,7 @@ class CoreHost {
   int exitCode() const { return machine_.backend().exitCode(); }
 
   // Markers are positions in the WorkArea; these take and give text offsets.
-  void setMarker(int i, uint16_t offset) { wa().Marker[i] = uint16_t(wa().textStart() + offset); }
+  void setMarker(int i, uint16_t offset) { wa().Marker[i] = wa().textStart() + offset; }
   uint16_t marker(int i) const { return uint16_t(wa().Marker[i] - wa().textStart()); }
 
   std::string row(int r) const { return machine_.text(r); }

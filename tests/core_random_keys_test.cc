@@ -261,19 +261,18 @@ std::optional<std::string> pausedFault() {
   WorkArea& w = wa();
   Position start = w.textStart(), end = w.textEnd();
   if (end > w.textLimit()) return "text end beyond TextLimit";
-  if (end <= start || w.at(end) != 0x0A || w.at(Position(end - 1)) != 0x0D)
-    return "final CR LF lost";
+  if (end <= start || w.at(end) != 0x0A || w.at(end - 1) != 0x0D) return "final CR LF lost";
   // The search limits and HeldLine mean something only while their commands run.
   for (Position p :
-       {w.Control.BlockBegin, w.Control.BlockEnd, w.Marker[0], w.Marker[1], w.Marker[2],
-        w.Marker[3], w.TopLine, w.CurrentLine, w.PreviousPosition.line, w.EarlierPosition.line})
+       {w.blockBegin(), w.blockEnd(), w.Marker[0], w.Marker[1], w.Marker[2], w.Marker[3], w.TopLine,
+        w.CurrentLine, w.PreviousPosition.line, w.EarlierPosition.line})
     if (p < start || p > end) return "a tracked position outside the text";
-  auto lineStart = [&](Position p) { return p == start || w.at(Position(p - 1)) == 0x0A; };
+  auto lineStart = [&](Position p) { return p == start || w.at(p - 1) == 0x0A; };
   if (w.CurrentLine >= end || !lineStart(w.CurrentLine)) return "CurrentLine is no line start";
   if (!lineStart(w.TopLine)) return "TopLine is no line start";
   if (w.CursorColumn > kLastCursorColumn) return "cursor beyond column 248";
   if (w.EditState & kLineLoaded) {
-    Position after = Position(w.CurrentLine + w.LoadedLength);
+    Position after = w.CurrentLine + w.LoadedLength;
     if (after > end) return "LoadedLength beyond the text";
     std::string loaded(reinterpret_cast<const char*>(&w.at(w.CurrentLine)), w.LoadedLength);
     // A line too long stays loaded unbroken while its message waits, or when no room

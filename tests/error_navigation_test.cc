@@ -243,7 +243,7 @@ TEST(ErrorList, AnErrorThatWouldComeBeforeTheTextStartIsPutThere) {
 TEST(ErrorList, OnlyEntriesBeforeTheEndOfTheListFollowTheText) {
   CoreHost host("abcdefghij");
   giveList(host, {{4, 1}, {6, 2, 0}, {8, 3}});
-  host.command([] { ResizeText(Position(wa().textStart() + 2), 3); });
+  host.command([] { ResizeText(wa().textStart() + 2, 3); });
   EXPECT_EQ(listedOffset(host, 0), 7);
   EXPECT_EQ(listedOffset(host, 1), 6);
   EXPECT_EQ(listedOffset(host, 2), 8);

@@ -78,7 +78,7 @@ TEST(StoreLine, TypingInTheLineMovesATrackedPositionByTheLinesChange) {
   for (const auto& c :
        {Case{"xy", 'e'}, Case{"<Right><Right><Right><Right><Right><Right>xy", 'x'}}) {
     CoreHost host("abcdefgh\r\n");
-    wa().Marker[0] = Position(wa().textStart() + 4);  // markers are positions, kept between calls
+    wa().Marker[0] = wa().textStart() + 4;  // markers are positions, kept between calls
     // Typed through the real loop; leaving stores the line.
     host.edit(std::string(c.keys) + "^KD");
     ASSERT_EQ(host.exitCode(), -1);
@@ -134,16 +134,16 @@ TEST(ResizeText, TrackedPositionsFollowAndNeverFallBelowTheTextStart) {
   host.command([] {
     WorkArea& w = wa();
     Position s = w.textStart();
-    w.Marker[0] = s;                // at the point of insertion: stays
-    w.Marker[1] = Position(s + 5);  // behind it: moves
-    w.Control.BlockBegin = Position(s + 2);
-    ResizeText(Position(s + 0), 3);
+    w.Marker[0] = s;      // at the point of insertion: stays
+    w.Marker[1] = s + 5;  // behind it: moves
+    w.setBlockBegin(s + 2);
+    ResizeText(s, 3);
     EXPECT_EQ(w.Marker[0], s);
     EXPECT_EQ(w.Marker[1], s + 8);
-    EXPECT_EQ(w.Control.BlockBegin, s + 5);
+    EXPECT_EQ(w.blockBegin(), s + 5);
     ResizeText(s, -3);
     EXPECT_EQ(w.Marker[1], s + 5);
-    w.Marker[2] = Position(s + 1);  // inside a removal at the text start
+    w.Marker[2] = s + 1;  // inside a removal at the text start
     ResizeText(s, -4);
     EXPECT_EQ(w.Marker[2], s);
     EXPECT_EQ(w.Marker[1], s + 1);
@@ -170,7 +170,7 @@ TEST_F(LowSpace, WarnsBelow500FreeBytesAndGoesOn) {
 }
 
 TEST_F(LowSpace, AGrowthPastTheLimitIsRefusedAndChangesNothing) {
-  Position end = 0;
+  Position end{};
   ASSERT_EQ(host.command([&] {
     end = wa().textEnd();
     ResizeText(wa().textStart(), 1000 - 101 + 1);
@@ -187,7 +187,7 @@ TEST(LineBufferColumns, BlockMarksMoveWithInsertedAndDeletedColumns) {
   CoreHost host("abcdefghij\r\n");
   host.command([] {
     WorkArea& w = wa();
-    w.Control.BlockBegin = Position(w.textStart() + 5);
+    w.setBlockBegin(w.textStart() + 5);
     LoadLine();
     EXPECT_EQ(w.LineBlockBegin, 5);
     DeleteColumn(5);
