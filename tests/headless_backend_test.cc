@@ -68,6 +68,21 @@ TEST(HeadlessBackend, KeysAreHandedOverOneAtATimeUnlessTypedAhead) {
   EXPECT_TRUE(kb.status().has_value());
 }
 
+TEST(HeadlessBackend, KeysTypedDuringWorkComeOnTheFirstLookTheyAreDueAt) {
+  HeadlessPc machine;
+  auto& kb = machine.pc().keyboard;
+  int looks = 0;
+  machine.backend().typeAheadOnLook([&] { return ++looks == 3; }, "ab");
+  std::vector<bool> waiting;
+  for (int i = 0; i < 5; ++i)
+    waiting.push_back(kb.status().has_value());
+  EXPECT_EQ(waiting, (std::vector<bool>{false, false, true, true, true}));
+  EXPECT_EQ(looks, 3) << "a look with a key waiting is not a look for one";
+  kb.read();
+  kb.read();
+  EXPECT_FALSE(kb.status().has_value()) << "typed once";
+}
+
 TEST(ScreenConsole, WritesWrapAndScrollInsideTheWindow) {
   HeadlessPc machine;
   ScreenConsole console(machine.pc());

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/display_mode.h"
@@ -39,6 +40,18 @@ void HeadlessBackend::type(std::string_view keys) {
 
 void HeadlessBackend::typeAhead(std::string_view keys) {
   for (KeyWord k : parseKeys(keys))
+    pc_->keyboard.type(k);
+}
+
+void HeadlessBackend::typeAheadOnLook(std::function<bool()> when, std::string_view keys) {
+  typedWhen_ = std::move(when);
+  typedOnLook_ = parseKeys(keys);
+}
+
+void HeadlessBackend::pollKeys() {
+  if (!typedWhen_ || !typedWhen_()) return;
+  typedWhen_ = nullptr;
+  for (KeyWord k : typedOnLook_)
     pc_->keyboard.type(k);
 }
 

@@ -36,7 +36,7 @@ class HeadlessBackend final : public Backend {
   void waitForKey() override;
   // Keys left in the script come at once; without any, the time passes with no key.
   bool waitForKey(uint32_t ms) override;
-  void pollKeys() override {}
+  void pollKeys() override;
   void sleep(uint32_t ms) override;
   void bell() override { ++bells_; }
   VirtualClock& clock() override { return clock_; }
@@ -45,6 +45,9 @@ class HeadlessBackend final : public Backend {
   void type(std::string_view keys);
   // Keys put straight into the keyboard buffer, as if typed ahead while the program worked.
   void typeAhead(std::string_view keys);
+  // The same the first time the program looks for a key with none there and `when` holds,
+  // as if typed in the middle of long work.
+  void typeAheadOnLook(std::function<bool()> when, std::string_view keys);
   // The display takes a new size, as a terminal window does; the program notices it when it
   // next waits for a key. A display without colour stays without.
   void resizeDisplay(int rows, int columns);
@@ -81,6 +84,8 @@ class HeadlessBackend final : public Backend {
   VirtualClock clock_;
   std::deque<KeyWord> script_;
   std::deque<std::string> scriptedPastes_;  // one for each paste key word in the script
+  std::function<bool()> typedWhen_;         // none: nothing typed in the middle of work
+  std::vector<KeyWord> typedOnLook_;
   int bells_ = 0;
   std::vector<Pause> pauses_;
 
