@@ -245,6 +245,11 @@ void GotoPosition(Position p) {
   int k = p - w.CurrentLine;
   ShowCursorLine();
   EnsureLineLoaded();
+  GotoLineByte(k);
+}
+
+void GotoLineByte(int k) {
+  WorkArea& w = wa();
   int column = 0;  // a line broken on loading may end before k bytes: the walk stops at its edge
   for (int passed = 0; passed < k && column < kLastCursorColumn; ++column)
     if (w.LineBuffer[column] != kTabFill) ++passed;

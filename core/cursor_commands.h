@@ -16,6 +16,8 @@ void EnterLine(Position p);
 
 // Puts the cursor on the byte at p (at the final CR when p lies beyond it).
 void GotoPosition(Position p);
+// Puts the cursor on the byte k bytes into the loaded line, or at its edge.
+void GotoLineByte(int k);
 // The cursor's text position, held to the end of the line's content.
 Position CursorPosition();
 bool IsDelimiter(int column);

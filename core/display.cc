@@ -200,40 +200,17 @@ Position drawRowFromText(uint8_t r, Position p) {
   return p;
 }
 
-void drawPending(bool yieldToKeys, bool owing = false) {
+void drawPending(bool yieldToKeys) {
   WorkArea& w = wa();
-  if (!owing) DrawOwedRows();
+  DrawOwedRows();
   PlaceTextCursor();
   if (w.PendingRow > w.TextHeight) return;
   Position p = LineOnRow(w.PendingRow);
-  // Drawing gives way to typing. A walk that draws nothing gives way only before it
-  // begins: it is over long before a key could be seen.
-  bool looked = false;
-  auto giveWay = [&] {
-    if (!yieldToKeys || (owing && looked)) return false;
-    looked = true;
-    return KeyWaiting();
-  };
-  while (!giveWay()) {
+  // Drawing gives way to typing.
+  while (!(yieldToKeys && KeyWaiting())) {
     if (w.PendingRow > w.TextHeight) break;
     uint8_t r = w.PendingRow++;
-    if (r == w.CursorRow) {
-      p = NextLineStart(p).value_or(w.textEnd());
-      continue;
-    }
-    if (!owing) {
-      p = drawRowFromText(r, p);
-      continue;
-    }
-    // What drawing the row leaves behind, but the cells.
-    w.OwedFrom = w.OwedFrom == 0 ? r : std::min(w.OwedFrom, r);
-    w.OwedTo = std::max(w.OwedTo, r);
-    w.DrawRow = r;
-    if (p >= w.textEnd()) {
-      SelectColour(Colour::Text);
-    } else {
-      p = NextLineStart(p).value_or(w.textEnd());
-    }
+    p = r == w.CursorRow ? NextLineStart(p).value_or(w.textEnd()) : drawRowFromText(r, p);
   }
   PlaceTextCursor();
 }
@@ -256,15 +233,30 @@ void UpdateScreen() {
 void FinishScreen() {
   drawPending(false);
 }
-namespace {
-bool owingAllowed = true;
-}  // namespace
-
 void UpdateScreenOwing() {
-  drawPending(true, owingAllowed);
-}
-void AllowOwedRows(bool allowed) {
-  owingAllowed = allowed;
+  WorkArea& w = wa();
+  PlaceTextCursor();
+  // The walk is over long before a key could be seen: it gives way only before it begins.
+  if (w.PendingRow > w.TextHeight || KeyWaiting()) return PlaceTextCursor();
+  uint8_t first = w.PendingRow, last = w.TextHeight;
+  // A row past the text's end would be cleared in the text colour. The rows above the
+  // cursor's hold lines before it, so only one below it can lie there.
+  if (w.SelectedColour != uint8_t(Colour::Text)) {
+    Position p = w.CurrentLine;
+    for (int r = w.CursorRow + 1; r <= last; ++r) {
+      p = NextLineStart(p).value_or(w.textEnd());
+      if (r < first || p < w.textEnd()) continue;
+      SelectColour(Colour::Text);
+      break;
+    }
+  }
+  for (int r = first; r <= last; ++r) {
+    if (r == w.CursorRow) continue;
+    w.OwedFrom = w.OwedFrom == 0 ? uint8_t(r) : std::min(w.OwedFrom, uint8_t(r));
+    w.OwedTo = std::max(w.OwedTo, uint8_t(r));
+  }
+  w.PendingRow = uint8_t(last + 1);
+  PlaceTextCursor();
 }
 
 void RedrawRows(uint8_t first, uint8_t last) {

@@ -15,14 +15,12 @@ void PlaceTextCursor();
 void UpdateScreen();  // draws pending rows until a key waits
 void FinishScreen();  // draws all pending rows
 // UpdateScreen for a replacement that marks every row for drawing again right after:
-// the same walk over the pending rows, looking for a key before each, but the rows are
-// only owed. Anything that shows the window before they are pending again (a prompt or
-// message, a scroll, a draw of pending rows) draws them first, from the same text.
+// unless a key waits, the pending rows are owed instead of drawn. Anything that shows
+// the window before they are pending again (a prompt or message, a scroll, a draw of
+// pending rows) draws them first, from the same text. Only for a cursor row found by
+// ShowCursorLine for the text before the cursor's line.
 void UpdateScreenOwing();
 void DrawOwedRows();
-// With owing off, UpdateScreenOwing is UpdateScreen: the plain run that a replacement's
-// text, positions and screen are checked against.
-void AllowOwedRows(bool allowed);
 // Marks every text row for drawing, which also settles the rows owed.
 void MarkAllPending();
 // Draws these window rows again at once, the cursor's row from the LineBuffer while it

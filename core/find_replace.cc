@@ -236,9 +236,23 @@ void noteBreak(MadeBreak* made, int grown) {
   if (made && grown) *made = Position(w.CurrentLine + w.LoadedLength - 1);
 }
 
-// Puts the cursor on the occurrence (after it, or on it going backward).
-Occurrence visit(Occurrence o, MadeBreak* made = nullptr) {
+// What a replacement run carries from one occurrence to the next.
+struct Run {
+  MadeBreak made;
+  // The cursor's line was loaded after the last replacement, which left the text before
+  // it alone: loading it again would give the same line on the same row.
+  bool lineAsLoaded = false;
+};
+
+// Puts the cursor on the occurrence (after it, or on it going backward). On a line loaded
+// as loading would leave it, only the column moves.
+Occurrence visit(Occurrence o, MadeBreak* made = nullptr, bool lineAsLoaded = false) {
   WorkArea& w = wa();
+  Position at = std::min(returnedPosition(o), Position(w.textEnd() - 1));
+  if (lineAsLoaded && (w.EditState & kLineLoaded) && LineStartOf(at) == w.CurrentLine) {
+    GotoLineByte(at - w.CurrentLine);
+    return o;
+  }
   for (;;) {
     Position endBefore = w.textEnd();
     moveTo(returnedPosition(o));
@@ -281,8 +295,10 @@ bool replaceConfirmed() {
 }
 
 // Gives the position the next search starts from: going forward, after the replacement.
-Position replace(Occurrence o, MadeBreak& made) {
+Position replace(Occurrence o, Run& run) {
   WorkArea& w = wa();
+  MadeBreak& made = run.made;
+  run.lineAsLoaded = false;
   MarkChanged();
   const auto& replacement = w.ReplaceText;
   releaseLine();
@@ -301,23 +317,28 @@ Position replace(Occurrence o, MadeBreak& made) {
   if (!KeyWaiting()) {
     Position endBefore = w.textEnd();
     EnsureLineLoaded();
-    noteBreak(&made, w.textEnd() - endBefore);
-    followBreak(next, w.textEnd() - endBefore, false);
+    int grown = w.textEnd() - endBefore;
+    noteBreak(&made, grown);
+    followBreak(next, grown, false);
+    run.lineAsLoaded = !grown && o.first >= w.CurrentLine;
   }
   return next;
 }
 
 // One occurrence in replace mode: shown and asked about unless N is given; a key typed
 // ahead under N leaves the screen alone for the rest of the command.
-Position replaceStep(Occurrence o, MadeBreak& made) {
+bool shortcutsAllowed = true;
+
+Position replaceStep(Occurrence o, Run& run) {
   bool noQuery = wa().SearchOptions & kNoQuery;
   if (!(noQuery && KeyWaiting())) {
-    o = visit(o, &made);
+    bool shortcuts = noQuery && shortcutsAllowed;
+    o = visit(o, &run.made, shortcuts && run.lineAsLoaded);
     // Without a question the replacement marks every row again at once.
-    noQuery ? UpdateScreenOwing() : UpdateScreen();
+    shortcuts ? UpdateScreenOwing() : UpdateScreen();
     if (!noQuery && !replaceConfirmed()) return returnedPosition(o);
   }
-  return replace(o, made);
+  return replace(o, run);
 }
 
 // The search that all three commands run once the strings and options are known.
@@ -336,16 +357,16 @@ void runSearch() {
   Position start = !wholeRange            ? cursor
                    : options & kBackwards ? w.SearchUpperLimit
                                           : w.SearchLowerLimit;
-  MadeBreak made;
+  Run run;
   for (;;) {
     w.SearchPosition = start;
     std::optional<Occurrence> found = match();
     if (!found) break;
-    if (made && found->first - *made < 2 && *made < found->end) {
+    if (const MadeBreak& made = run.made; made && found->first - *made < 2 && *made < found->end) {
       start = options & kBackwards ? found->first : Position(found->first + 1);
       continue;
     }
-    Position next = options & kReplaceMode ? replaceStep(*found, made) : returnedPosition(*found);
+    Position next = options & kReplaceMode ? replaceStep(*found, run) : returnedPosition(*found);
     // An empty search string is found again where it was, so a range acts on it once.
     bool more = wholeRange ? w.FindText.length != 0 : --w.RepeatCount != 0;
     if (!more) return land(next);
@@ -390,6 +411,10 @@ void FindReplace() {
   askOptions();
   wa().SearchOptions = kReplaceMode;
   runSearch();
+}
+
+void AllowReplaceShortcuts(bool allowed) {
+  shortcutsAllowed = allowed;
 }
 
 void FindNext() {

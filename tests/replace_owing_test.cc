@@ -1,12 +1,13 @@
-// A replacement without a question owes the rows it walks past instead of drawing them;
-// on random texts, patterns and views it ends with the same text, positions and screen
-// as the plain run that draws every row it walks.
+// A replacement without a question owes the rows it walks past instead of drawing them,
+// and moves along a line it has just loaded without loading it again; on random texts,
+// patterns, views and keys typed meanwhile it ends with the same text, positions and
+// screen as the plain run that draws every row it walks and loads every line it visits.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/display.h"
+#include "core/find_replace.h"
 #include "core/work_area.h"
 #include "tests/core_host.h"
 #include "tests/dice.h"
@@ -40,36 +41,61 @@ struct Outcome {
   std::vector<uint8_t> attributes;
 };
 
-Outcome run(bool owing, const std::string& text, const std::string& keys, uint8_t mode,
-            uint16_t workAreaSize, uint16_t blockBegin, uint16_t blockEnd, bool blockShown) {
-  AllowOwedRows(owing);
+// A key typed in the middle of the run: the first time the core looks for one once the
+// search has come as far as `offset` into the text. Both runs look there at the same step.
+struct TypedDuring {
+  uint16_t offset = 0;
+  std::string keys;  // none: nothing typed
+};
+
+Outcome run(bool shortcuts, const std::string& text, const std::string& keys, uint8_t mode,
+            uint16_t workAreaSize, uint16_t blockBegin, uint16_t blockEnd, bool blockShown,
+            const TypedDuring& typed = {}) {
+  AllowReplaceShortcuts(shortcuts);
   CoreHost host(text, mode, workAreaSize);
   host.control.BlockBegin = blockBegin;
   host.control.BlockEnd = blockEnd;
   if (blockShown) host.control.ModeFlags |= kBlockShown;
+  if (!typed.keys.empty())
+    host.backend().typeAheadOnLook(
+        [offset = typed.offset] {
+          WorkArea& w = wa();
+          return w.SearchPosition >= w.textStart() + offset && offset > 0;
+        },
+        typed.keys);
   Outcome o;
   EXPECT_EQ(host.edit(keys), State::Paused);
   WorkArea& w = wa();
   o.text = CoreHost::coreText();
   ForEachTrackedPosition(w, [&](Position& p) { o.positions.push_back(p); });
-  o.view = {w.CursorRow,    w.CursorScreenColumn, w.LeftColumn,
-            w.CursorColumn, w.PendingRow,         w.Control.ChangeFlags};
+  o.view = {w.CursorRow,  w.CursorScreenColumn,  w.LeftColumn,     w.CursorColumn,
+            w.PendingRow, w.Control.ChangeFlags, w.SelectedColour, w.CurrentAttribute};
   for (int r = 0; r < 25; ++r) {
     o.rows.push_back(host.row(r));
     for (int c = 0; c < (mode == 1 ? 40 : 80); ++c)
       o.attributes.push_back(host.attribute(r, c));
   }
-  AllowOwedRows(true);
+  AllowReplaceShortcuts(true);
   return o;
 }
 
-TEST(ReplaceOwingRows, EndsLikeThePlainRun) {
-  static const std::vector<std::string> kPatterns = {"a", "ab", "ba", "b", "a b", "bb", "x"};
-  static const std::vector<std::string> kReplacements = {"",    "bb", "a",
-                                                         "xyz", "aa", "<C-P><C-M><C-P><C-J>"};
+TEST(ReplaceShortcuts, EndLikeThePlainRun) {
+  // Some across a line end, so that the cursor after one stands on the next line.
+  static const std::vector<std::string> kPatterns = {
+      "a", "ab", "ba", "b", "a b", "bb", "x", "<C-P><C-M><C-P><C-J>", "b<C-P><C-M><C-P><C-J>a"};
+  static const std::vector<std::string> kReplacements = {
+      "",
+      "bb",
+      "a",
+      "xyz",
+      "aa",
+      "<C-P><C-M><C-P><C-J>",
+      "<C-P><C-M><C-P><C-J>x<C-P><C-M><C-P><C-J>"};
   static const std::vector<std::string> kOptions = {"GN", "NG", "GNU", "GNW", "GNB",
                                                     "N3", "LN", "N",   "GNS"};
-  for (uint32_t seed = 1; seed <= 150; ++seed) {
+  static const std::vector<std::string> kTypedDuring = {"<Right>", "x", "<Down><Down>", "<C-PgUp>",
+                                                        "<Left><BS>"};
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
     Dice dice(seed);
     std::string text = randomText(dice);
     std::string pattern = dice.pick(kPatterns);
@@ -92,14 +118,19 @@ TEST(ReplaceOwingRows, EndsLikeThePlainRun) {
     // in the middle of the run, where the rows owed must be shown.
     uint16_t workArea =
         dice.below(3) == 0 ? uint16_t(size + 1526 + 2 + dice.below(700)) : uint16_t(0xFFE0);
-    Outcome plain = run(false, text, keys, mode, workArea, begin, end, shown);
-    Outcome owing = run(true, text, keys, mode, workArea, begin, end, shown);
+    // Now and then a key typed while the run goes on, handled once it is over.
+    TypedDuring typed;
+    if (dice.below(3) == 0) typed = {uint16_t(dice.below(size + 1)), dice.pick(kTypedDuring)};
+    Outcome plain = run(false, text, keys, mode, workArea, begin, end, shown, typed);
+    Outcome fast = run(true, text, keys, mode, workArea, begin, end, shown, typed);
     std::string what = "seed " + std::to_string(seed) + ": " + keys;
-    EXPECT_EQ(owing.text, plain.text) << what;
-    EXPECT_EQ(owing.positions, plain.positions) << what;
-    EXPECT_EQ(owing.view, plain.view) << what;
-    EXPECT_EQ(owing.rows, plain.rows) << what;
-    EXPECT_EQ(owing.attributes, plain.attributes) << what;
+    if (!typed.keys.empty())
+      what += ", " + typed.keys + " typed at offset " + std::to_string(typed.offset);
+    EXPECT_EQ(fast.text, plain.text) << what;
+    EXPECT_EQ(fast.positions, plain.positions) << what;
+    EXPECT_EQ(fast.view, plain.view) << what;
+    EXPECT_EQ(fast.rows, plain.rows) << what;
+    EXPECT_EQ(fast.attributes, plain.attributes) << what;
   }
 }
 
