@@ -15,6 +15,11 @@ std::string number(int n) {
   return std::to_string(n);
 }
 
+// A row as the first of two parameters: the top one is left out, as it is the default.
+std::string parameter(int row) {
+  return row == 0 ? "" : number(row + 1);
+}
+
 const std::string& shorter(const std::string& a, const std::string& b) {
   return b.size() < a.size() ? b : a;
 }
@@ -272,7 +277,7 @@ void ScreenWriter::replay(std::string& out, Pen& s, const ScrollRecord& scroll,
   if (s.top != top || s.bottom != bottom) {
     out += top == 0 && bottom == rows_ - 1
                ? "\x1b[r"
-               : "\x1b[" + number(top + 1) + ";" + number(bottom + 1) + "r";
+               : "\x1b[" + parameter(top) + ";" + number(bottom + 1) + "r";
     s.top = top;
     s.bottom = bottom;
     s.row = s.column = 0;
@@ -495,7 +500,7 @@ std::string ScreenWriter::horizontal(int from, int to) const {
 void ScreenWriter::moveTo(std::string& out, Pen& s, int row, int column) const {
   if (s.row == row && s.column == column) return;
   std::string best = column == 0 ? (row == 0 ? "\x1b[H" : "\x1b[" + number(row + 1) + "H")
-                                 : "\x1b[" + number(row + 1) + ";" + number(column + 1) + "H";
+                                 : "\x1b[" + parameter(row) + ";" + number(column + 1) + "H";
   if (s.row == row) {
     best = shorter(best, horizontal(s.column, column));
   } else if (s.row >= 0 && row > s.row && row - s.row <= 4) {
