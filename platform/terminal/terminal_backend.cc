@@ -1,8 +1,5 @@
 #include "platform/terminal/terminal_backend.h"
 
-// The curses function-like macros (move, erase, ...) would clash with C++ names.
-#define NCURSES_NOMACROS
-#include <curses.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -48,10 +45,10 @@ class TerminalBackend final : public Backend {
 
   void attach(Pc& pc) override {
     pc_ = &pc;
-    session_ = std::make_unique<TerminalSession>(depth_ != ColourDepth::None, [this] {
+    session_ = std::make_unique<TerminalSession>([this] {
       return leftoverText(pc_->screen, pc_->video.geometry(), pc_->video.cursorRow());
     });
-    screen_ = std::make_unique<TerminalScreen>(depth_);
+    screen_ = std::make_unique<TerminalScreen>(depth_, session_->size());
     lastShownMs_ = clock_.milliseconds();
   }
 
@@ -90,7 +87,7 @@ class TerminalBackend final : public Backend {
   }
 
   void bell() override {
-    if (session_) beep();
+    if (session_) session_->bell();
   }
 
   Clock& clock() override { return clock_; }
@@ -128,9 +125,10 @@ class TerminalBackend final : public Backend {
     if (ready > 0) {
       if (watched[1].revents & POLLIN) {
         session_->takeNewSize();
-        pc_->video.displayChanged(LINES, modeFor(COLS));
+        TerminalSize size = session_->size();
+        pc_->video.displayChanged(size.rows, modeFor(size.columns));
         resized_ = true;
-        screen_->invalidate();
+        screen_->invalidate(size);
         show();
       }
       if (watched[0].revents) readInput();

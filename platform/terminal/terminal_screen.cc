@@ -1,8 +1,5 @@
 #include "platform/terminal/terminal_screen.h"
 
-// The curses function-like macros (move, erase, ...) would clash with C++ names.
-#define NCURSES_NOMACROS
-#include <curses.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,15 +21,11 @@ TerminalTraits traitsOfTerminal() {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(ColourDepth depth)
-    : depth_(depth), writer_(traitsOfTerminal(), LINES, COLS) {
-  // Curses holds back the alternate screen and its other setup until a refresh; this
-  // one, of an empty screen, is its last.
-  refresh();
-}
+TerminalScreen::TerminalScreen(ColourDepth depth, TerminalSize size)
+    : depth_(depth), writer_(traitsOfTerminal(), size.rows, size.columns) {}
 
-void TerminalScreen::invalidate() {
-  writer_.resize(LINES, COLS);
+void TerminalScreen::invalidate(TerminalSize size) {
+  writer_.resize(size.rows, size.columns);
 }
 
 void TerminalScreen::show(Pc& pc) {

@@ -1,18 +1,19 @@
-// Screen memory shown on the terminal: curses sets the terminal up, the screen writer
-// works out what to send, and each showing goes out in one write.
+// Screen memory shown on the terminal: the screen writer works out what to send, and
+// each showing goes out in one write.
 #pragma once
 #include <string>
 
 #include "platform/pc/attribute_colours.h"
 #include "platform/pc/pc.h"
 #include "platform/terminal/screen_writer.h"
+#include "platform/terminal/terminal_terminfo.h"
 
 namespace pc {
 
 class TerminalScreen {
  public:
-  // Needs the curses screen set up; hands curses' own setup to the terminal first.
-  explicit TerminalScreen(ColourDepth depth);
+  // On a terminal of that size, taken over (see TerminalSession).
+  TerminalScreen(ColourDepth depth, TerminalSize size);
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
@@ -20,8 +21,8 @@ class TerminalScreen {
   // BIOS recorded; what does not fit the terminal is left out, and a cursor outside it
   // is hidden.
   void show(Pc& pc);
-  // The terminal has a new size (curses knows it): the next show() paints it afresh.
-  void invalidate();
+  // The terminal has a new size: the next show() paints it afresh.
+  void invalidate(TerminalSize size);
 
  private:
   static void send(const std::string& bytes);

@@ -1,19 +1,13 @@
 #include "platform/terminal/terminal_session.h"
 
-// The curses function-like macros (move, erase, ...) would clash with C++ names.
-#define NCURSES_NOMACROS
-#include <curses.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
@@ -66,23 +60,28 @@ void onExit() {
   if (current) current->end();
 }
 
-// Curses draws the glyphs as UTF-8; a locale of another character set is overridden.
-void useUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-// Beyond curses' raw mode: no flow control in either direction and every input byte
-// as it is, so that Ctrl-S, Ctrl-Q and Enter reach the program unchanged.
-void plainInput() {
-  termios modes{};
-  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+// Raw keys and output as it is written: no line editing, echo or signal keys, no flow
+// control in either direction, every input byte as it is (so that Ctrl-S, Ctrl-Q and
+// Enter reach the program unchanged), and an LF that moves down only.
+void takeLineModes() {
+  termios modes = rescue.modes;
   modes.c_iflag &=
       ~tcflag_t(IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
+  modes.c_oflag &= ~tcflag_t(ONLCR);
+  modes.c_lflag &= ~tcflag_t(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
   modes.c_cflag = (modes.c_cflag & ~tcflag_t(CSIZE | PARENB)) | CS8;
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+void writeAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // a terminal gone is noticed on input
+    bytes.remove_prefix(std::size_t(written));
+  }
 }
 
 void installHandlers() {
@@ -104,39 +103,18 @@ void restoreHandlers() {
 
 }  // namespace
 
-TerminalSession::TerminalSession(bool colour, std::function<std::string()> leftover)
+TerminalSession::TerminalSession(std::function<std::string()> leftover)
     : leftover_(std::move(leftover)) {
   if (current) throw std::logic_error("the terminal is taken over already");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw std::runtime_error("standard input and output must be a terminal");
+  if (!terminalDescribed())
+    throw std::runtime_error("the terminal type is not known; is TERM set?");
   if (pipe2(resizePipe, O_CLOEXEC | O_NONBLOCK) != 0)
     throw std::runtime_error("no pipe for resize signals");
   tcgetattr(STDIN_FILENO, &rescue.modes);
-  previousLocale_ = std::setlocale(LC_CTYPE, nullptr);
-  useUtf8();
-
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (!screen_) {
-    std::setlocale(LC_CTYPE, previousLocale_.c_str());
-    close(resizePipe[0]);
-    close(resizePipe[1]);
-    throw std::runtime_error("the terminal type is not known; is TERM set?");
-  }
-  set_term(screen_);
-  raw();
-  noecho();
-  nonl();
-  typeahead(-1);  // a refresh is always finished, however fast keys come
-  idlok(stdscr, TRUE);
-  idcok(stdscr, TRUE);
-  scrollok(stdscr, FALSE);
-  if (colour) start_color();
-  plainInput();
-  def_prog_mode();
+  size_ = terminalSize();
   alternateScreen_ = hasAlternateScreen();
-
-  ssize_t written = write(STDOUT_FILENO, kBracketedPasteOn.data(), kBracketedPasteOn.size());
-  (void)written;
 
   std::string reset = resetSequence();
   rescue.resetLength = std::min(reset.size(), sizeof rescue.reset);
@@ -148,6 +126,8 @@ TerminalSession::TerminalSession(bool colour, std::function<std::string()> lefto
   if (!exitHookSet) exitHookSet = std::atexit(onExit) == 0;
   current = this;
   rescue.armed = 1;
+  takeLineModes();
+  writeAll(std::string(kBracketedPasteOn) + takeOverSequence());
 }
 
 TerminalSession::~TerminalSession() {
@@ -162,24 +142,22 @@ void TerminalSession::end() {
     text = leftover_();
   } catch (...) {
   }
-  std::string drawn = std::string(ScreenWriter::leave()) + std::string(kBracketedPasteOff);
-  ssize_t written = write(STDOUT_FILENO, drawn.data(), drawn.size());
-  (void)written;
-  endwin();
+  writeAll(std::string(ScreenWriter::leave()) + std::string(kBracketedPasteOff) +
+           giveBackSequence(size_.rows));
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &rescue.modes);
   rescue.armed = 0;
   endingSignals_.reset();
   restoreHandlers();
   std::set_terminate(previousTerminate);
-  if (alternateScreen_ && !text.empty()) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  }
-  delscreen(screen_);
-  std::setlocale(LC_CTYPE, previousLocale_.c_str());
+  if (alternateScreen_ && !text.empty()) writeAll(text);
   close(resizePipe[0]);
   close(resizePipe[1]);
   resizePipe[0] = resizePipe[1] = -1;
   current = nullptr;
+}
+
+void TerminalSession::bell() const {
+  writeAll(bellSequence());
 }
 
 int TerminalSession::endSignal() const {
@@ -194,9 +172,7 @@ void TerminalSession::takeNewSize() {
   char drained[64];
   while (read(resizePipe[0], drained, sizeof drained) > 0) {
   }
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-    resizeterm(size.ws_row, size.ws_col);
+  size_ = terminalSize();
 }
 
 }  // namespace pc

@@ -1,13 +1,12 @@
-// The user's terminal taken over for the PC: curses, raw keys, bracketed paste, the
-// alternate screen, and the terminal given back on every way the program can end.
+// The user's terminal taken over for the PC: raw keys, bracketed paste, the alternate
+// screen, and the terminal given back on every way the program can end.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/terminal/ending_signals.h"
-
-struct screen;  // curses
+#include "platform/terminal/terminal_terminfo.h"
 
 namespace pc {
 
@@ -15,7 +14,7 @@ class TerminalSession {
  public:
   // Takes the terminal over; throws std::runtime_error when there is none to take.
   // leftover gives the text to leave on the normal screen once the session ends.
-  TerminalSession(bool colour, std::function<std::string()> leftover);
+  explicit TerminalSession(std::function<std::string()> leftover);
   // Gives the terminal back, as end() does.
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
@@ -30,16 +29,17 @@ class TerminalSession {
   int resizeSignal() const;
   // Readable once a signal asked the program to end.
   int endSignal() const;
-  // Gives curses the terminal's new size, after resizeSignal() became readable.
+  // Takes the terminal's new size, after resizeSignal() became readable.
   void takeNewSize();
+  TerminalSize size() const { return size_; }
+  void bell() const;
 
  private:
   std::function<std::string()> leftover_;
   std::unique_ptr<EndingSignals> endingSignals_;
-  ::screen* screen_ = nullptr;
+  TerminalSize size_;
   bool alternateScreen_ = false;  // without one, the program's screen stays in view anyway
   bool ended_ = false;
-  std::string previousLocale_;
 };
 
 }  // namespace pc

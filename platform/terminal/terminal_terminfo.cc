@@ -7,10 +7,14 @@
 
 #include <algorithm>
 
+// term.h names every capability as a macro; this one would stand for the size's field.
+#undef columns
+
 namespace pc {
 namespace {
 
 const char* capability(const char* name) {
+  if (!terminalDescribed()) return nullptr;
   const char* value = tigetstr(name);
   if (value == reinterpret_cast<const char*>(-1)) return nullptr;  // not a string capability
   return value;
@@ -22,24 +26,46 @@ int appendToSink(int c) {
   return c;
 }
 
+// The capabilities' strings, padding worked out, in turn.
+template <typename... Names>
+std::string capabilities(Names... names) {
+  std::string out;
+  sink = &out;
+  for (const char* name : {names...})
+    if (const char* value = capability(name)) tputs(value, 1, appendToSink);
+  sink = nullptr;
+  return out;
+}
+
 }  // namespace
+
+bool terminalDescribed() {
+  static const bool loaded = [] {
+    int error = 0;
+    return setupterm(nullptr, STDOUT_FILENO, &error) == OK;
+  }();
+  return loaded;
+}
 
 TerminalProbe probeTerminal() {
   TerminalProbe probe;
-  winsize size{};
-  bool sized = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
-  if (sized) {
-    probe.width = size.ws_col;
-    probe.height = size.ws_row;
-  }
-  int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
-    probe.colours = std::max(0, tigetnum("colors"));
-    if (!sized && tigetnum("cols") > 0) probe.width = tigetnum("cols");
-    if (!sized && tigetnum("lines") > 0) probe.height = tigetnum("lines");
-    del_curterm(cur_term);
-  }
+  TerminalSize size = terminalSize();
+  probe.width = size.columns;
+  probe.height = size.rows;
+  if (terminalDescribed()) probe.colours = std::max(0, tigetnum("colors"));
   return probe;
+}
+
+TerminalSize terminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+    return {size.ws_row, size.ws_col};
+  TerminalSize described{24, 80};
+  if (terminalDescribed()) {
+    if (tigetnum("lines") > 0) described.rows = tigetnum("lines");
+    if (tigetnum("cols") > 0) described.columns = tigetnum("cols");
+  }
+  return described;
 }
 
 bool hasAlternateScreen() {
@@ -48,16 +74,30 @@ bool hasAlternateScreen() {
 }
 
 bool hasBackColourErase() {
-  return tigetflag("bce") > 0;
+  return terminalDescribed() && tigetflag("bce") > 0;
+}
+
+std::string takeOverSequence() {
+  return capabilities("smcup", "rmir", "smam", "sgr0");
+}
+
+std::string giveBackSequence(int rows) {
+  std::string out;
+  if (const char* move = capability("cup")) {
+    sink = &out;
+    tputs(tiparm(move, std::max(rows - 1, 0), 0), 1, appendToSink);
+    sink = nullptr;
+  }
+  return out + capabilities("el", "rmcup") + "\r";
 }
 
 std::string resetSequence() {
-  std::string out = "\x18\x1b[r" + std::string(kBracketedPasteOff);
-  sink = &out;
-  for (const char* name : {"sgr0", "op", "cnorm", "rmcup"})
-    if (const char* value = capability(name)) tputs(value, 1, appendToSink);
-  sink = nullptr;
-  return out;
+  return "\x18\x1b[r" + std::string(kBracketedPasteOff) +
+         capabilities("sgr0", "op", "cnorm", "rmcup");
+}
+
+std::string bellSequence() {
+  return capabilities("bel");
 }
 
 }  // namespace pc
