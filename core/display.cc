@@ -29,36 +29,42 @@ uint8_t columnColour(int c) {
 }
 
 // The cell a byte shows as: control bytes as letters in colour 2, FFh as 01h.
-Cell cellFor(uint8_t b, uint8_t colour) {
+Cell cellFor(uint8_t b, uint8_t attribute) {
   if (b < 0x20) return {uint8_t(b + 0x40), attributeOf(2)};
-  if (b == 0xFF) return {0x01, attributeOf(colour)};
-  return {b, attributeOf(colour)};
+  if (b == 0xFF) return {0x01, attribute};
+  return {b, attribute};
 }
 
-// Copies cells first..last of RowBuffer to row DrawRow of the window.
+// Copies cells first..last of RowBuffer to row DrawRow of the window. What the loops
+// read of the WorkArea is read once: each byte they store could be a store to it.
 void copyRow(int first, int last) {
   WorkArea& w = wa();
   if (!w.ScreenOutput) return;
   auto& pcm = pc::machine();
   auto memory = pcm.screen.adapter(w.VideoSegment);
   const std::size_t wrap = memory.size() - 1;  // offsets wrap inside the adapter's memory
+  const bool retraceWait = w.RetraceWait;
+  const Cell* row = w.RowBuffer;
+  uint8_t* cells = memory.data();
   uint16_t offset = uint16_t(w.WindowVideoOffset + w.DrawRow * w.BytesPerRow + 2 * first);
   for (int c = first; c <= last; ++c, offset = uint16_t(offset + 2)) {
-    if (w.RetraceWait) {
+    if (retraceWait) {
       while (pcm.video.readStatusPort() & 1) {
       }
       while (!(pcm.video.readStatusPort() & 1)) {
       }
     }
-    memory[offset & wrap] = w.RowBuffer[c].character;
-    memory[(offset + 1) & wrap] = w.RowBuffer[c].attribute;
+    cells[offset & wrap] = row[c].character;
+    cells[(offset + 1) & wrap] = row[c].attribute;
   }
 }
 
 void fillRow(int from, uint8_t colour) {
   WorkArea& w = wa();
-  for (int c = from; c <= w.TextWidth; ++c)
-    w.RowBuffer[c] = {' ', attributeOf(colour)};
+  const Cell blank = {' ', attributeOf(colour)};
+  Cell* row = w.RowBuffer;
+  for (int c = from, last = w.TextWidth; c <= last; ++c)
+    row[c] = blank;
 }
 
 // Draws LineBuffer columns from `column` on, starting at window cell `cell`.
@@ -67,10 +73,16 @@ void drawFromLineBuffer(int column, int cell) {
   int first = cell;
   int last = std::max<int>(LastNonBlank(), w.CursorColumn);
   w.RowFromLineBuffer = true;
-  for (; column <= last && cell < w.TextWidth; ++column, ++cell) {
-    uint8_t b = w.LineBuffer[column];
-    w.RowBuffer[cell] = (b == 0x09 || b == kTabFill) ? Cell{' ', attributeOf(columnColour(column))}
-                                                     : cellFor(b, columnColour(column));
+  // The block's columns and both colours, read once for the row.
+  const bool shown = blockShown();
+  const int blockFrom = shown ? w.LineBlockBegin : 0, blockTo = shown ? w.LineBlockEnd : 0;
+  const uint8_t text = attributeOf(1), block = attributeOf(3);
+  const uint8_t* line = w.LineBuffer;
+  Cell* row = w.RowBuffer;
+  for (const int width = w.TextWidth; column <= last && cell < width; ++column, ++cell) {
+    uint8_t b = line[column];
+    uint8_t attribute = blockFrom <= column && column < blockTo ? block : text;
+    row[cell] = (b == 0x09 || b == kTabFill) ? Cell{' ', attribute} : cellFor(b, attribute);
   }
   w.LineDrawEnd = uint16_t(column);
   fillRow(cell, columnColour(column));
@@ -156,7 +168,7 @@ Position DrawTextRow(Position p) {
         w.RowBuffer[cell++] = {' ', attributeOf(lastColour)};
       column = stop;
     } else {
-      w.RowBuffer[cell++] = cellFor(b, lastColour);
+      w.RowBuffer[cell++] = cellFor(b, attributeOf(lastColour));
       ++column;
     }
     ++p;

@@ -32,7 +32,14 @@ Position LineStartOf(Position p) {
 
 int LastNonBlank() {
   const uint8_t* line = wa().LineBuffer;
-  for (int c = kLineColumns - 1; c >= 0; --c)
+  // Eight blank columns at a time first: most lines end long before the buffer does.
+  constexpr uint64_t kEightBlanks = 0x2020202020202020;
+  int c = kLineColumns;
+  for (uint64_t eight; c >= 8; c -= 8) {
+    std::memcpy(&eight, line + c - 8, sizeof eight);
+    if (eight != kEightBlanks) break;
+  }
+  while (--c >= 0)
     if (line[c] != ' ') return c;
   return -1;
 }
