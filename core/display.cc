@@ -1,6 +1,7 @@
 #include "core/display.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "core/console_services.h"
@@ -47,6 +48,13 @@ void copyRow(int first, int last) {
   const Cell* row = w.RowBuffer;
   uint8_t* cells = memory.data();
   uint16_t offset = uint16_t(w.WindowVideoOffset + w.DrawRow * w.BytesPerRow + 2 * first);
+  // A cell is its character and attribute, as screen memory holds them.
+  static_assert(sizeof(Cell) == 2 && offsetof(Cell, attribute) == 1);
+  std::size_t bytes = 2 * std::size_t(std::max(last - first + 1, 0));
+  if (!retraceWait && offset + bytes <= memory.size()) {
+    std::memcpy(cells + offset, row + first, bytes);
+    return;
+  }
   for (int c = first; c <= last; ++c, offset = uint16_t(offset + 2)) {
     if (retraceWait) {
       while (pcm.video.readStatusPort() & 1) {
@@ -262,10 +270,12 @@ void UpdateScreenOwing() {
       break;
     }
   }
-  for (int r = first; r <= last; ++r) {
-    if (r == w.CursorRow) continue;
-    w.OwedFrom = w.OwedFrom == 0 ? uint8_t(r) : std::min(w.OwedFrom, uint8_t(r));
-    w.OwedTo = std::max(w.OwedTo, uint8_t(r));
+  // Every row from first to last but the cursor's.
+  uint8_t owedFrom = first == w.CursorRow ? uint8_t(first + 1) : first;
+  uint8_t owedTo = last == w.CursorRow ? uint8_t(last - 1) : last;
+  if (owedFrom <= owedTo) {
+    w.OwedFrom = w.OwedFrom == 0 ? owedFrom : std::min(w.OwedFrom, owedFrom);
+    w.OwedTo = std::max(w.OwedTo, owedTo);
   }
   w.PendingRow = uint8_t(last + 1);
   PlaceTextCursor();

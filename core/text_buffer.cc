@@ -78,42 +78,49 @@ void InsertText(Position p, std::string_view text) {
 bool LoadLine() {
   WorkArea& w = wa();
   w.EditState |= kLineLoaded;
-  w.LoadedLength = 0;
-  w.LineBlockBegin = w.LineBlockEnd = kBeforeThisLine;
-  w.LineBlockFlags = 0;
+  // The walk keeps to locals, since each byte it stores could be a store to the WorkArea.
+  const Position blockBegin = w.blockBegin(), blockEnd = w.blockEnd(), end = w.textEnd();
+  uint8_t* line = w.LineBuffer;
+  int16_t lineBegin = kBeforeThisLine, lineEnd = kBeforeThisLine;
+  uint8_t flags = 0, loaded = 0;
   int column = 0, room = kLineColumns;
   bool tooLong = false;
   auto testMarks = [&](Position at) {
-    if (at == w.blockBegin()) {
-      setMark(w.LineBlockBegin, column);
-      w.LineBlockFlags |= kBeginInLine;
+    if (at == blockBegin) {
+      setMark(lineBegin, column);
+      flags |= kBeginInLine;
     }
-    if (at == w.blockEnd()) {
-      setMark(w.LineBlockEnd, column);
-      w.LineBlockFlags |= kEndInLine;
+    if (at == blockEnd) {
+      setMark(lineEnd, column);
+      flags |= kEndInLine;
     }
   };
   Position p = w.CurrentLine;
-  for (; !tooLong; ++p) {
+  const uint8_t* text = &w.at(p);
+  for (; !tooLong; ++p, ++text) {
     testMarks(p);
-    uint8_t b = w.at(p);
+    uint8_t b = *text;
     if (b == kLineFeed) break;
     if (b == kCarriageReturn) {
-      w.LineBuffer[column] = ' ';
-      ++w.LoadedLength;
+      line[column] = ' ';
+      ++loaded;
       tooLong = --room == 0;
-      if (p + 1 == w.textEnd()) testMarks(++p);  // the walk ends on the sentinel
+      if (p + 1 == end) testMarks(++p);  // the walk ends on the sentinel
       break;
     }
-    w.LineBuffer[column++] = b;
-    ++w.LoadedLength;
+    line[column++] = b;
+    ++loaded;
     tooLong = --room == 0;
     if (b == 0x09)
       for (int fill = 7 - (column - 1) % 8; fill > 0 && !tooLong; --fill) {
-        w.LineBuffer[column++] = kTabFill;
+        line[column++] = kTabFill;
         tooLong = --room == 0;
       }
   }
+  w.LoadedLength = loaded;
+  w.LineBlockBegin = lineBegin;
+  w.LineBlockEnd = lineEnd;
+  w.LineBlockFlags = flags;
   if (tooLong) {
     breakLongLine();
     // The shortened line is loaded afresh; the rest is broken again when the cursor gets there.
