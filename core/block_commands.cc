@@ -16,10 +16,10 @@ namespace {
 // A mark set at the cursor: a column of the loaded line, its position settled by the
 // next store. Marking again in a line that already holds this mark redraws that line
 // only; otherwise the whole window, where the highlight may change anywhere.
-void markAtCursor(int16_t& lineMark, void (WorkArea::*setMark)(Position), uint8_t flag) {
+void markAtCursor(Column& lineMark, void (WorkArea::*setMark)(Position), uint8_t flag) {
   WorkArea& w = wa();
   bool alreadyInLine = w.LineBlockFlags & flag;
-  lineMark = int16_t(w.CursorColumn);
+  lineMark = w.CursorColumn;
   (w.*setMark)(w.CurrentLine);
   w.LineBlockFlags |= flag;
   if (!BlockShown() || !alreadyInLine) {
@@ -75,7 +75,7 @@ void copyToInsertPosition() {
 }  // namespace
 
 void StoreLineToCursor() {
-  StoreLine(std::max<int>(ContentEnd(), wa().CursorColumn));
+  StoreLine(std::max(ContentEnd(), wa().CursorColumn));
 }
 
 void MarkBlockBegin() {

@@ -44,7 +44,7 @@ void onePass() {
   // The cursor never rests on a tab's fill.
   for (;;) {
     EnsureLineLoaded();
-    if (w.LineBuffer[w.CursorColumn] != kTabFill) break;
+    if (w.lineAt(w.CursorColumn) != kTabFill) break;
     // The last cursor column has nothing to its right: back onto the tab instead.
     if (w.CursorColumn >= kLastCursorColumn) {
       CharLeft();

@@ -15,7 +15,7 @@ bool hasNextLine() {
 
 // The end of the content as a cursor column: a line too long that could not be broken,
 // or one of 249 columns ended by a bare LF, reaches past the last cursor column.
-int contentEndColumn() {
+Column contentEndColumn() {
   return std::min(ContentEnd(), kLastCursorColumn);
 }
 
@@ -62,11 +62,11 @@ void EnterLine(Position p) {
 
 void CharLeft() {
   WorkArea& w = wa();
-  if (w.CursorColumn == 0) return;
+  if (w.CursorColumn == Column(0)) return;
   // Lands on the tab itself, never on its fill.
   do
     --w.CursorColumn;
-  while (w.CursorColumn > 0 && w.LineBuffer[w.CursorColumn] == kTabFill);
+  while (w.CursorColumn > Column(0) && w.lineAt(w.CursorColumn) == kTabFill);
   ShowCursorColumn();
 }
 
@@ -79,27 +79,27 @@ void CharRight() {
 
 void WordLeft() {
   WorkArea& w = wa();
-  int c = w.CursorColumn - 1;
-  while (c >= 0 && IsDelimiter(c))
+  Column c = w.CursorColumn - 1;
+  while (c >= Column(0) && IsDelimiter(c))
     --c;
-  if (c < 0) {
+  if (c < Column(0)) {
     auto previous = PrevLineStart(w.CurrentLine);
     if (!previous) return;
     EnterLine(*previous);
     c = contentEndColumn();
   } else {
-    while (c > 0 && !IsDelimiter(c - 1))
+    while (c > Column(0) && !IsDelimiter(c - 1))
       --c;
   }
-  w.CursorColumn = uint16_t(c);
+  w.CursorColumn = c;
   ShowCursorColumn();
 }
 
 void WordRight() {
   WorkArea& w = wa();
   // From the end of the content (or a blank line) the search may go on into later lines.
-  w.WordRightPastEnd = int(w.CursorColumn) > LastNonBlank();
-  int c = w.CursorColumn;
+  w.WordRightPastEnd = w.CursorColumn > LastNonBlank();
+  Column c = w.CursorColumn;
   while (c < kLastCursorColumn && !IsDelimiter(c))
     ++c;
   bool toNextLine = c >= kLastCursorColumn;
@@ -119,12 +119,11 @@ void WordRight() {
       return;
     }
     EnterLine(nextLineAfterStore());
-    w.CursorColumn = 0;
-    c = 0;
+    w.CursorColumn = c = Column(0);
     toNextLine = false;
-    if (!IsDelimiter(0)) break;
+    if (!IsDelimiter(c)) break;
   }
-  w.CursorColumn = uint16_t(c);
+  w.CursorColumn = c;
   ShowCursorColumn();
 }
 
@@ -188,12 +187,12 @@ void PageDown() {
 }
 
 void LineStart() {
-  wa().CursorColumn = 0;
+  wa().CursorColumn = Column(0);
   ShowCursorColumn();
 }
 
 void LineEnd() {
-  wa().CursorColumn = uint16_t(contentEndColumn());
+  wa().CursorColumn = contentEndColumn();
   ShowCursorColumn();
 }
 
@@ -217,7 +216,7 @@ void FileStart() {
   w.CurrentLine = w.TopLine = w.textStart();
   ShowCursorLine();
   EnsureLineLoaded();
-  w.CursorColumn = 0;
+  w.CursorColumn = Column(0);
   ShowCursorColumn();
 }
 
@@ -250,20 +249,20 @@ void GotoPosition(Position p) {
 
 void GotoLineByte(int k) {
   WorkArea& w = wa();
-  int column = 0;  // a line broken on loading may end before k bytes: the walk stops at its edge
+  Column column(0);  // a line broken on loading may end before k bytes: the walk stops at its edge
   for (int passed = 0; passed < k && column < kLastCursorColumn; ++column)
-    if (w.LineBuffer[column] != kTabFill) ++passed;
-  w.CursorColumn = uint16_t(column);
+    if (w.lineAt(column) != kTabFill) ++passed;
+  w.CursorColumn = column;
   ShowCursorColumn();
 }
 
 Position CursorPosition() {
-  return ColumnToPosition(std::min<int>(wa().CursorColumn, ContentEnd()));
+  return ColumnToPosition(std::min(wa().CursorColumn, ContentEnd()));
 }
 
-bool IsDelimiter(int column) {
+bool IsDelimiter(Column column) {
   WorkArea& w = wa();
-  uint8_t b = w.LineBuffer[column];
+  uint8_t b = w.lineAt(column);
   for (const uint8_t* d = w.DelimiterSet; *d != 'A'; ++d)
     if (*d == b) return true;
   return false;

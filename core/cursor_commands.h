@@ -20,6 +20,6 @@ void GotoPosition(Position p);
 void GotoLineByte(int k);
 // The cursor's text position, held to the end of the line's content.
 Position CursorPosition();
-bool IsDelimiter(int column);
+bool IsDelimiter(Column column);
 
 }  // namespace core

@@ -24,7 +24,7 @@ uint8_t textColour(Position p) {
   return blockShown() && w.blockBegin() <= p && p < w.blockEnd() ? 3 : 1;
 }
 
-uint8_t columnColour(int c) {
+uint8_t columnColour(Column c) {
   const WorkArea& w = wa();
   return blockShown() && w.LineBlockBegin <= c && c < w.LineBlockEnd ? 3 : 1;
 }
@@ -76,23 +76,24 @@ void fillRow(int from, uint8_t colour) {
 }
 
 // Draws LineBuffer columns from `column` on, starting at window cell `cell`.
-void drawFromLineBuffer(int column, int cell) {
+void drawFromLineBuffer(Column column, int cell) {
   WorkArea& w = wa();
   int first = cell;
-  int last = std::max<int>(LastNonBlank(), w.CursorColumn);
+  Column last = std::max(LastNonBlank(), w.CursorColumn);
   w.RowFromLineBuffer = true;
   // The block's columns and both colours, read once for the row.
   const bool shown = blockShown();
-  const int blockFrom = shown ? w.LineBlockBegin : 0, blockTo = shown ? w.LineBlockEnd : 0;
+  const Column blockFrom = shown ? w.LineBlockBegin : Column(0),
+               blockTo = shown ? w.LineBlockEnd : Column(0);
   const uint8_t text = attributeOf(1), block = attributeOf(3);
   const uint8_t* line = w.LineBuffer;
   Cell* row = w.RowBuffer;
   for (const int width = w.TextWidth; column <= last && cell < width; ++column, ++cell) {
-    uint8_t b = line[column];
+    uint8_t b = line[column.index()];
     uint8_t attribute = blockFrom <= column && column < blockTo ? block : text;
     row[cell] = (b == 0x09 || b == kTabFill) ? Cell{' ', attribute} : cellFor(b, attribute);
   }
-  w.LineDrawEnd = uint16_t(column);
+  w.LineDrawEnd = column;
   fillRow(cell, columnColour(column));
   w.RowFromLineBuffer = false;
   copyRow(first, w.TextWidth);
@@ -304,7 +305,7 @@ void MarkAllPending() {
 void DrawCursorLine() {
   WorkArea& w = wa();
   PlaceCursor(w.CursorRow, 0);
-  drawFromLineBuffer(w.LeftColumn, 0);
+  drawFromLineBuffer(w.leftColumn(), 0);
 }
 
 void RedrawAll() {
@@ -328,15 +329,16 @@ void ScrollTextUp() {
 
 void ShowCursorColumn() {
   WorkArea& w = wa();
-  int c = w.CursorColumn, width = w.TextWidth;
-  if (c < w.LeftColumn) {
-    w.LeftColumn = uint8_t(c);
+  Column c = w.CursorColumn;
+  int width = w.TextWidth;
+  if (c < w.leftColumn()) {
+    w.setLeftColumn(c);
     w.CursorScreenColumn = 0;
     RedrawAll();
-  } else if (c - w.LeftColumn < width) {
-    w.CursorScreenColumn = uint8_t(c - w.LeftColumn);
+  } else if (c - w.leftColumn() < width) {
+    w.CursorScreenColumn = uint8_t(c - w.leftColumn());
   } else {
-    w.LeftColumn = uint8_t(c - width + 1);
+    w.setLeftColumn(c - width + 1);
     w.CursorScreenColumn = uint8_t(width - 1);
     RedrawAll();
   }

@@ -15,12 +15,12 @@
 namespace core {
 namespace {
 
-constexpr int kLastContentColumn = kLastCursorColumn - 1;
+constexpr Column kLastContentColumn = kLastCursorColumn - 1;
 
 // The LineBuffer and its block columns as they were, for an insertion that is refused.
 struct LineSnapshot {
   uint8_t line[kLineColumns];
-  int16_t begin, end;
+  Column begin, end;
 
   LineSnapshot() {
     const WorkArea& w = wa();
@@ -37,9 +37,9 @@ struct LineSnapshot {
 };
 
 // Opens n columns at column; false as soon as content would be pushed past column 247.
-bool openColumns(int column, int n) {
+bool openColumns(Column column, int n) {
   for (; n > 0; --n) {
-    if (wa().LineBuffer[kLastContentColumn] != ' ') return false;
+    if (wa().lineAt(kLastContentColumn) != ' ') return false;
     InsertColumn(column);
   }
   return true;
@@ -57,7 +57,7 @@ void InsertLineBreak(Position p) {
 void SplitLine(uint8_t row) {
   WorkArea& w = wa();
   StoreLine();
-  InsertLineBreak(ColumnToPosition(std::min<int>(w.CursorColumn, ContentEnd())));
+  InsertLineBreak(ColumnToPosition(std::min(w.CursorColumn, ContentEnd())));
   PlaceCursor(row, w.CursorScreenColumn);
   SelectColour(Colour::Text);
   OpenScreenRow();
@@ -125,14 +125,14 @@ void SmartTab() {
   }
   // A line broken on the way as too long moves the cursor's line down a row.
   ShowCursorLine();
-  int start = w.TabStartColumn, target = w.CursorColumn;
+  Column start = w.TabStartColumn, target = w.CursorColumn;
   if (InsertModeOn() && target > start) {
     LineSnapshot before;
     bool opened = openColumns(start, target - start);
-    if (opened) std::fill(w.LineBuffer + start, w.LineBuffer + target, uint8_t(' '));
+    if (opened) std::fill(&w.lineAt(start), &w.lineAt(target), uint8_t(' '));
     if (!opened || !RetabLine()) {
       before.restore();
-      w.CursorColumn = uint16_t(start);
+      w.CursorColumn = start;
       ShowCursorColumn();
       Beep();
     }
@@ -151,7 +151,7 @@ void toggleMode(uint16_t bit) {
 void InsertChar(uint8_t b) {
   WorkArea& w = wa();
   MarkChanged();
-  int c = w.CursorColumn;
+  Column c = w.CursorColumn;
   if (c >= kLastCursorColumn) {
     Beep();
     return;
@@ -159,13 +159,13 @@ void InsertChar(uint8_t b) {
   // Content never passes column 247: an insertion that would push it there is refused.
   LineSnapshot before;
   bool opened = !InsertModeOn() || openColumns(c, 1);
-  if (opened) w.LineBuffer[c] = b;
+  if (opened) w.lineAt(c) = b;
   if (!opened || !RetabLine()) {
     before.restore();
     Beep();
     return;
   }
-  w.CursorColumn = uint16_t(c + 1);
+  w.CursorColumn = c + 1;
   ShowCursorColumn();
 }
 
@@ -182,7 +182,7 @@ void NewLine() {
   StoreLine();
   Position firstPart = w.CurrentLine;
   w.CurrentLine = *NextLineStart(w.CurrentLine);
-  w.CursorColumn = 0;
+  w.CursorColumn = Column(0);
   ShowCursorColumn();
   ShowCursorLine();
   EnsureLineLoaded();
@@ -203,7 +203,7 @@ void InsertLine() {
 void DeleteLine() {
   WorkArea& w = wa();
   MarkChanged();
-  w.CursorColumn = 0;
+  w.CursorColumn = Column(0);
   ShowCursorColumn();
   DeleteToLineEnd();
   StoreLine();
@@ -220,23 +220,22 @@ void DeleteLine() {
 void DeleteToLineEnd() {
   WorkArea& w = wa();
   MarkChanged();
-  for (int16_t* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
-    if (IsColumn(*mark) && *mark > w.CursorColumn) *mark = int16_t(w.CursorColumn);
-  std::fill(w.LineBuffer + w.CursorColumn, w.LineBuffer + kLineColumns, uint8_t(' '));
+  for (Column* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
+    if (IsColumn(*mark) && *mark > w.CursorColumn) *mark = w.CursorColumn;
+  std::fill(&w.lineAt(w.CursorColumn), w.LineBuffer + kLineColumns, uint8_t(' '));
   RetabLine();
 }
 
 void DeleteWord() {
   WorkArea& w = wa();
   MarkChanged();
-  int c = w.CursorColumn, last = LastNonBlank();
+  Column c = w.CursorColumn, last = LastNonBlank();
   if (c > last) {
     JoinNextLine();
     return;
   }
-  uint8_t* line = w.LineBuffer;
-  if (line[c] == ' ') {
-    while (line[c] == ' ')
+  if (w.lineAt(c) == ' ') {
+    while (w.lineAt(c) == ' ')
       DeleteColumn(c);
   } else if (IsDelimiter(c)) {
     DeleteColumn(c);
@@ -259,7 +258,7 @@ void DeleteChar() {
 void DeleteCharLeft() {
   WorkArea& w = wa();
   MarkChanged();
-  if (w.CursorColumn == 0) {
+  if (w.CursorColumn == Column(0)) {
     if (!PrevLineStart(w.CurrentLine)) return;
     LineUp();
     LineEnd();
@@ -267,10 +266,10 @@ void DeleteCharLeft() {
     return;
   }
   // Over a tab the whole tab goes, fill and all.
-  int c = w.CursorColumn - 1;
-  while (c > 0 && w.LineBuffer[c] == kTabFill)
+  Column c = w.CursorColumn - 1;
+  while (c > Column(0) && w.lineAt(c) == kTabFill)
     DeleteColumn(c--);
-  w.CursorColumn = uint16_t(c);
+  w.CursorColumn = c;
   DeleteColumn(c);
   ShowCursorColumn();
   RetabLine();
@@ -317,7 +316,7 @@ void PasteText(std::string_view text) {
   MarkChanged();
   if (text.empty()) return;
   // Blanks up to a cursor beyond the content come first, so the text lands at the cursor.
-  int endColumn = std::max<int>(ContentEnd(), w.CursorColumn);
+  Column endColumn = std::max(ContentEnd(), w.CursorColumn);
   // All or nothing: the room is known before the line is stored.
   RequireRoom(StoredGrowth(endColumn) + LengthInText(text));
   StoreLine(endColumn);

@@ -11,11 +11,7 @@ namespace {
 
 constexpr uint16_t kLowSpaceWarning = 500;
 constexpr int kContentColumns = 248;  // columns 0 to 247 hold content, 248 and 249 stay blank
-constexpr int kBreakColumn = 242;     // a line too long is broken after this many columns
-
-void setMark(int16_t& mark, int column) {
-  mark = int16_t(column);
-}
+constexpr Column kBreakColumn{242};   // a line too long is broken after this many columns
 
 void breakLongLine() {
   WorkArea& w = wa();
@@ -81,17 +77,17 @@ bool LoadLine() {
   // The walk keeps to locals, since each byte it stores could be a store to the WorkArea.
   const Position blockBegin = w.blockBegin(), blockEnd = w.blockEnd(), end = w.textEnd();
   uint8_t* line = w.LineBuffer;
-  int16_t lineBegin = kBeforeThisLine, lineEnd = kBeforeThisLine;
+  Column lineBegin = kBeforeThisLine, lineEnd = kBeforeThisLine;
   uint8_t flags = 0, loaded = 0;
   int column = 0, room = kLineColumns;
   bool tooLong = false;
   auto testMarks = [&](Position at) {
     if (at == blockBegin) {
-      setMark(lineBegin, column);
+      lineBegin = Column(column);
       flags |= kBeginInLine;
     }
     if (at == blockEnd) {
-      setMark(lineEnd, column);
+      lineEnd = Column(column);
       flags |= kEndInLine;
     }
   };
@@ -130,7 +126,7 @@ bool LoadLine() {
   }
   if (w.blockEnd() > p) w.LineBlockEnd = kAfterThisLine;
   if (w.blockBegin() > p) w.LineBlockBegin = kAfterThisLine;
-  std::fill(w.LineBuffer + column, w.LineBuffer + kLineColumns, uint8_t(' '));
+  std::fill(line + column, line + kLineColumns, uint8_t(' '));
   ShowCursorColumn();
   bool redraw = w.CursorRowStale || w.PendingRow <= w.CursorRow;
   w.CursorRowStale = true;
@@ -146,7 +142,7 @@ void StoreLine() {
   StoreLine(ContentEnd());
 }
 
-int StoredGrowth(int endColumn) {
+int StoredGrowth(Column endColumn) {
   WorkArea& w = wa();
   if (!(w.EditState & kLineLoaded)) return 0;
   uint8_t image[kLineColumns + 1];
@@ -157,10 +153,10 @@ bool LineFits() {
   return TextHasRoom(StoredGrowth(ContentEnd()));
 }
 
-int LineImage(int endColumn, uint8_t* out) {
+int LineImage(Column endColumn, uint8_t* out) {
   const uint8_t* line = wa().LineBuffer;
   int length = 0;
-  for (int c = 0; c < endColumn; ++c)
+  for (int c = 0; c < endColumn.index(); ++c)
     if (line[c] != kTabFill) out[length++] = line[c];
   // The CR takes column E's place, which lies past the LineBuffer when a line too long
   // for it could not be broken.
@@ -168,16 +164,16 @@ int LineImage(int endColumn, uint8_t* out) {
   return length;
 }
 
-Position StoredMark(int16_t lineMark, Position mark, int endColumn, int change) {
-  if (IsColumn(lineMark)) return ColumnToPosition(std::min<int>(lineMark, endColumn));
+Position StoredMark(Column lineMark, Position mark, Column endColumn, int change) {
+  if (IsColumn(lineMark)) return ColumnToPosition(std::min(lineMark, endColumn));
   return ShiftedPosition(mark, wa().CurrentLine, change);
 }
 
-void StoreLine(int endColumn) {
+void StoreLine(Column endColumn) {
   WorkArea& w = wa();
   if (!(w.EditState & kLineLoaded)) return;
-  for (int16_t* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
-    if (IsColumn(*mark) && *mark > endColumn) *mark = int16_t(endColumn);
+  for (Column* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
+    if (IsColumn(*mark) && *mark > endColumn) *mark = endColumn;
   uint8_t image[kLineColumns + 1];
   int length = LineImage(endColumn, image);
   int change = length - w.LoadedLength;
@@ -188,20 +184,20 @@ void StoreLine(int endColumn) {
   w.setBlockEnd(StoredMark(w.LineBlockEnd, w.blockEnd(), endColumn, 0));
 }
 
-void InsertColumn(int column) {
+void InsertColumn(Column column) {
   WorkArea& w = wa();
-  for (int16_t* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
+  for (Column* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
     if (IsColumn(*mark) && *mark >= column) ++*mark;
-  std::memmove(w.LineBuffer + column + 1, w.LineBuffer + column,
-               size_t(kContentColumns - 1 - column));
-  w.LineBuffer[kLastCursorColumn] = ' ';
+  std::memmove(&w.lineAt(column + 1), &w.lineAt(column),
+               size_t(kContentColumns - 1 - column.index()));
+  w.lineAt(kLastCursorColumn) = ' ';
 }
 
-void DeleteColumn(int column) {
+void DeleteColumn(Column column) {
   WorkArea& w = wa();
-  for (int16_t* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
-    if (IsColumn(*mark) && *mark >= column && *mark > 0) --*mark;
-  std::memmove(w.LineBuffer + column, w.LineBuffer + column + 1, size_t(kLineColumns - 1 - column));
+  for (Column* mark : {&w.LineBlockBegin, &w.LineBlockEnd})
+    if (IsColumn(*mark) && *mark >= column && *mark > Column(0)) --*mark;
+  std::memmove(&w.lineAt(column), &w.lineAt(column + 1), size_t(kLineColumns - 1 - column.index()));
   w.LineBuffer[kLineColumns - 1] = ' ';
 }
 
@@ -209,16 +205,16 @@ bool RetabLine() {
   WorkArea& w = wa();
   uint8_t saved[kLineColumns];
   std::memcpy(saved, w.LineBuffer, kLineColumns);
-  int16_t savedBegin = w.LineBlockBegin, savedEnd = w.LineBlockEnd;
-  for (int c = 0; c < kLineColumns;) {
-    if (w.LineBuffer[c] == kTabFill)
+  Column savedBegin = w.LineBlockBegin, savedEnd = w.LineBlockEnd;
+  for (Column c(0); c < Column(kLineColumns);) {
+    if (w.lineAt(c) == kTabFill)
       DeleteColumn(c);
     else
       ++c;
   }
-  for (int c = 0; c < kLineColumns - 1; ++c) {
-    if (w.LineBuffer[c] != 0x09) continue;
-    for (int k = 1; k <= 7 - c % 8; ++k) {
+  for (Column c(0); c < Column(kLineColumns - 1); ++c) {
+    if (w.lineAt(c) != 0x09) continue;
+    for (int k = 1; k <= 7 - c.index() % 8; ++k) {
       if (w.LineBuffer[kContentColumns - 1] != ' ') {  // content would pass column 247
         std::memcpy(w.LineBuffer, saved, kLineColumns);
         w.LineBlockBegin = savedBegin;
@@ -226,7 +222,7 @@ bool RetabLine() {
         return false;
       }
       InsertColumn(c + k);
-      w.LineBuffer[c + k] = kTabFill;
+      w.lineAt(c + k) = kTabFill;
     }
   }
   PlaceTextCursor();

@@ -38,17 +38,17 @@ bool LoadLine();  // true when the cursor row must be redrawn
 void EnsureLineLoaded();
 void StoreLine();  // up to the end of the content
 bool LineFits();   // whether StoreLine finds room for the line
-void StoreLine(int endColumn);
+void StoreLine(Column endColumn);
 // The bytes StoreLine(endColumn) writes for the loaded line (its characters and a CR),
 // at most kLineColumns + 1; returns their count.
-int LineImage(int endColumn, uint8_t* out);
+int LineImage(Column endColumn, uint8_t* out);
 // Where StoreLine(endColumn) puts a block mark: its LineBuffer column when it has one,
 // else the mark's position, shifted by the line's change in length.
-Position StoredMark(int16_t lineMark, Position mark, int endColumn, int change);
-int StoredGrowth(int endColumn);  // what StoreLine(endColumn) changes the text's length by
+Position StoredMark(Column lineMark, Position mark, Column endColumn, int change);
+int StoredGrowth(Column endColumn);  // what StoreLine(endColumn) changes the text's length by
 
-void InsertColumn(int column);
-void DeleteColumn(int column);
+void InsertColumn(Column column);
+void DeleteColumn(Column column);
 // Re-expands the tabs and redraws the cursor row from the cursor on. False, with the
 // LineBuffer unchanged, when the expansion would push content past column 247.
 bool RetabLine();

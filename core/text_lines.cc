@@ -30,7 +30,7 @@ Position LineStartOf(Position p) {
   return p;
 }
 
-int LastNonBlank() {
+Column LastNonBlank() {
   const uint8_t* line = wa().LineBuffer;
   // Eight blank columns at a time first: most lines end long before the buffer does.
   constexpr uint64_t kEightBlanks = 0x2020202020202020;
@@ -40,19 +40,19 @@ int LastNonBlank() {
     if (eight != kEightBlanks) break;
   }
   while (--c >= 0)
-    if (line[c] != ' ') return c;
-  return -1;
+    if (line[c] != ' ') return Column(c);
+  return Column(-1);
 }
 
-int ContentEnd() {
+Column ContentEnd() {
   return LastNonBlank() + 1;
 }
 
-Position ColumnToPosition(int column) {
+Position ColumnToPosition(Column column) {
   WorkArea& w = wa();
   int count = 0;
-  for (int c = 0; c < column; ++c)
-    if (w.LineBuffer[c] != kTabFill) ++count;
+  for (Column c(0); c < column; ++c)
+    if (w.lineAt(c) != kTabFill) ++count;
   return w.CurrentLine + count;
 }
 

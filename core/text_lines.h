@@ -11,8 +11,8 @@ std::optional<Position> NextLineStart(Position p);  // none for the last line
 std::optional<Position> PrevLineStart(Position p);  // none for the first line
 Position LineStartOf(Position p);
 
-int LastNonBlank();  // -1 on a blank line
-int ContentEnd();    // the column after LastNonBlank
-Position ColumnToPosition(int column);
+Column LastNonBlank();  // -1 on a blank line
+Column ContentEnd();    // the column after LastNonBlank
+Position ColumnToPosition(Column column);
 
 }  // namespace core

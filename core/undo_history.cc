@@ -153,11 +153,11 @@ Difference compare(const TextView& view) {
 Marks capture(const TextView& view, const Difference& d) {
   WorkArea& w = wa();
   bool loaded = w.EditState & kLineLoaded;
-  int endColumn = loaded ? ContentEnd() : 0;
+  Column endColumn = loaded ? ContentEnd() : Column(0);
   auto stored = [&](Position t) {
     return d.toCopy(loaded ? ShiftedPosition(t, w.CurrentLine, view.lineChange) : t);
   };
-  auto storedMark = [&](int16_t lineMark, Position mark) {
+  auto storedMark = [&](Column lineMark, Position mark) {
     return d.toCopy(loaded ? StoredMark(lineMark, mark, endColumn, view.lineChange) : mark);
   };
   Marks m{};
@@ -293,7 +293,7 @@ void restore(const Marks& m) {
   MarkAllPending();
   ShowCursorLine();
   EnsureLineLoaded();
-  w.CursorColumn = std::min<uint16_t>(m.cursor.column, kLastCursorColumn);
+  w.CursorColumn = std::min(m.cursor.column, kLastCursorColumn);
   ShowCursorColumn();
   h.pending = capture(TextView(), {});
   h.typing = false;

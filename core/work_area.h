@@ -17,13 +17,13 @@ namespace core {
 constexpr uint8_t kCarriageReturn = 0x0D, kLineFeed = 0x0A, kEndOfFileByte = 0x1A;
 
 constexpr int kLineColumns = 250;  // LineBuffer columns 0 to 249
-constexpr int kLastCursorColumn = 248;
+constexpr Column kLastCursorColumn{248};
 constexpr uint8_t kTabFill = 0x00;  // the cells behind a tab in the LineBuffer
 
 // A remembered cursor: the start of its line and its LineBuffer column.
 struct Place {
   Position line;
-  uint16_t column;
+  Column column;
 };
 
 // A prompt field keeps the last answer: maximum length, length, text and NUL.
@@ -47,10 +47,10 @@ enum EditStateBit : uint8_t { kMessageShown = 1, kLineLoaded = 2 };
 enum LineBlockFlag : uint8_t { kBeginInLine = 1, kEndInLine = 2 };
 
 // LineBlockBegin and LineBlockEnd hold a LineBuffer column, or one of these two.
-constexpr int16_t kBeforeThisLine = -1;
-constexpr int16_t kAfterThisLine = 0x7FFF;
-constexpr bool IsColumn(int16_t mark) {
-  return mark >= 0 && mark < kLineColumns;
+constexpr Column kBeforeThisLine{-1};
+constexpr Column kAfterThisLine{0x7FFF};
+constexpr bool IsColumn(Column mark) {
+  return mark >= Column(0) && mark < Column(kLineColumns);
 }
 
 constexpr uint8_t kNoScanCode = 0xFF;
@@ -66,32 +66,32 @@ struct WorkArea {
   Position SearchUpperLimit, SearchLowerLimit;  // the range a search may cover
 
   // The window, the loaded line and the loop; the layout puts search state among them.
-  uint16_t TabStartColumn;               // cursor column where a smart tab began
-  Position TopLine;                      // the line on the window's first text row
-  Position ShownLine;                    // the line whose number the status line shows
-  uint16_t LineDrawEnd;                  // the LineBuffer column the cursor row was drawn to
-  Position SearchPosition;               // where the search goes on
-  uint16_t RepeatCount;                  // the find options' count of occurrences
-  uint8_t LeftColumn;                    // the first LineBuffer column the window shows
-  uint8_t LineBlockFlags;                // LineBlockFlag bits: a block mark lies in the loaded line
-  uint8_t CursorRow;                     // window row of the cursor, 1 to H - 1
-  uint8_t CursorScreenColumn;            // window column of the cursor
-  ByteFlag RowFromLineBuffer;            // while a row is drawn from the LineBuffer
-  uint8_t SearchOptions;                 // the options of the last find
-  ByteFlag LineStepFlag;                 // while a one-line step brings the cursor line into view
-  uint8_t EchoWidth;                     // the start of the status row the echo covers
-  ByteFlag StatusDrawn;                  // the status line's fixed part is on the screen
-  uint8_t ShownColumn;                   // the column number shown, 0 when none
-  uint8_t EditState;                     // EditStateBit bits
-  uint8_t LoadedLength;                  // text bytes of the loaded line, its CR included
-  uint8_t PendingRow;                    // first window row still to be redrawn
-  ByteFlag ScreenOutput;                 // drawing on; clear: nothing is shown
-  ByteFlag CursorRowStale;               // the next LoadLine redraws the cursor row
-  int16_t LineBlockBegin, LineBlockEnd;  // the block marks as loaded-line columns
+  Column TabStartColumn;                // cursor column where a smart tab began
+  Position TopLine;                     // the line on the window's first text row
+  Position ShownLine;                   // the line whose number the status line shows
+  Column LineDrawEnd;                   // the LineBuffer column the cursor row was drawn to
+  Position SearchPosition;              // where the search goes on
+  uint16_t RepeatCount;                 // the find options' count of occurrences
+  uint8_t LeftColumn;                   // the first LineBuffer column the window shows
+  uint8_t LineBlockFlags;               // LineBlockFlag bits: a block mark lies in the loaded line
+  uint8_t CursorRow;                    // window row of the cursor, 1 to H - 1
+  uint8_t CursorScreenColumn;           // window column of the cursor
+  ByteFlag RowFromLineBuffer;           // while a row is drawn from the LineBuffer
+  uint8_t SearchOptions;                // the options of the last find
+  ByteFlag LineStepFlag;                // while a one-line step brings the cursor line into view
+  uint8_t EchoWidth;                    // the start of the status row the echo covers
+  ByteFlag StatusDrawn;                 // the status line's fixed part is on the screen
+  uint8_t ShownColumn;                  // the column number shown, 0 when none
+  uint8_t EditState;                    // EditStateBit bits
+  uint8_t LoadedLength;                 // text bytes of the loaded line, its CR included
+  uint8_t PendingRow;                   // first window row still to be redrawn
+  ByteFlag ScreenOutput;                // drawing on; clear: nothing is shown
+  ByteFlag CursorRowStale;              // the next LoadLine redraws the cursor row
+  Column LineBlockBegin, LineBlockEnd;  // the block marks as loaded-line columns
 
   // The cursor.
   Position CurrentLine;                     // the start of the cursor's line
-  uint16_t CursorColumn;                    // the cursor as a LineBuffer column
+  Column CursorColumn;                      // the cursor as a LineBuffer column
   Place PreviousPosition, EarlierPosition;  // before the last command, and the one before
   uint8_t KeySequence[1 + 3];               // count, then the keys typed so far
 
@@ -147,6 +147,9 @@ struct WorkArea {
 
   uint8_t* bytes() { return reinterpret_cast<uint8_t*>(this); }
   uint8_t& at(Position p) { return bytes()[p.offset()]; }
+  uint8_t& lineAt(Column c) { return LineBuffer[c.index()]; }
+  Column leftColumn() const { return Column(LeftColumn); }
+  void setLeftColumn(Column c) { LeftColumn = uint8_t(c.index()); }
   // The ControlBlock's text and block, which inside the core are positions.
   Position textStart() const { return Position(Control.TextStart.offset); }
   Position textEnd() const { return Position(Control.TextLength); }

@@ -152,17 +152,17 @@ TEST(MarkBlock, RedrawsTheLineWhenTheMarkWasInItAndTheWholeWindowOtherwise) {
     WorkArea& w = wa();
     const uint8_t allDrawn = uint8_t(w.TextHeight + 1);
     FinishScreen();
-    w.CursorColumn = 3;
+    w.CursorColumn = Column(3);
     MarkBlockEnd();  // the block was hidden
     EXPECT_EQ(w.PendingRow, 1);
     EXPECT_EQ(host.attribute(1, 2), kBlockColour) << "the cursor's row is drawn at once";
     FinishScreen();
-    w.CursorColumn = 4;
+    w.CursorColumn = Column(4);
     MarkBlockEnd();  // shown, and its end was in this line
     EXPECT_EQ(w.PendingRow, allDrawn);
     EXPECT_EQ(host.attribute(1, 3), kBlockColour);
     EXPECT_EQ(host.attribute(1, 4), kTextColour);
-    w.CursorColumn = 1;
+    w.CursorColumn = Column(1);
     MarkBlockBegin();  // the begin was in this line too, at the text start
     EXPECT_EQ(w.PendingRow, allDrawn);
     EXPECT_EQ(host.attribute(1, 0), kTextColour);

@@ -39,13 +39,13 @@ TEST(CommandLoopEdges, OnlyCommandsMoveThePositionHistory) {
   ASSERT_EQ(host.edit("<Down>"), State::Paused);
   Position first = wa().textStart();
   EXPECT_EQ(wa().PreviousPosition.line, first);
-  EXPECT_EQ(wa().PreviousPosition.column, 0);
+  EXPECT_EQ(wa().PreviousPosition.column.index(), 0);
   ASSERT_EQ(host.type("xy"), State::Paused);
   EXPECT_EQ(wa().PreviousPosition.line, first);
   ASSERT_EQ(host.type("<Right>"), State::Paused);
-  EXPECT_EQ(wa().PreviousPosition.column, 2);
+  EXPECT_EQ(wa().PreviousPosition.column.index(), 2);
   EXPECT_EQ(wa().EarlierPosition.line, first);
-  EXPECT_EQ(wa().EarlierPosition.column, 0);
+  EXPECT_EQ(wa().EarlierPosition.column.index(), 0);
 }
 
 TEST(CommandLoopEdges, ExitKeysComeBeforeTheTables) {
@@ -83,7 +83,7 @@ TEST(CommandLoopEdges, LeavingPutsTheCursorBelowTheWindowAndHoldsItToTheContent)
   EXPECT_EQ(video.cursorColumn(), 0);
   ASSERT_EQ(host.edit(), State::Paused);
   EXPECT_EQ(wa().CurrentLine, wa().textStart() + 5);
-  EXPECT_EQ(wa().CursorColumn, 3);
+  EXPECT_EQ(wa().CursorColumn.index(), 3);
 }
 
 TEST(CommandLoopEdges, AResumedEditLeavesTheScreenAndCursorAlone) {
@@ -93,7 +93,7 @@ TEST(CommandLoopEdges, AResumedEditLeavesTheScreenAndCursorAlone) {
   host.control.CursorOffset = 0;
   ASSERT_EQ(host.edit(), State::Paused);
   EXPECT_EQ(wa().CurrentLine, wa().textStart() + 5);
-  EXPECT_EQ(wa().CursorColumn, 1);
+  EXPECT_EQ(wa().CursorColumn.index(), 1);
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ TEST(CommandLoopEdges, FillInTheLastCursorColumnSendsTheCursorBack) {
              247}}) {
     CoreHost host(c.text, 3, uint16_t(c.text.size() + 1527 + c.spare));
     ASSERT_EQ(host.edit(c.keys), State::Paused) << c.name;
-    EXPECT_EQ(wa().CursorColumn, c.column) << c.name;
+    EXPECT_EQ(wa().CursorColumn.index(), c.column) << c.name;
     ASSERT_EQ(host.type("x^K^D"), State::Finished) << c.name;
   }
 }

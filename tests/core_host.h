@@ -17,9 +17,12 @@
 
 namespace core {
 
-// Positions in a failure message as their offsets.
+// Positions and columns in a failure message as their numbers.
 inline void PrintTo(Position p, std::ostream* out) {
   *out << p.offset();
+}
+inline void PrintTo(Column c, std::ostream* out) {
+  *out << c.index();
 }
 
 class CoreHost {

@@ -352,7 +352,7 @@ TEST_P(FarLineEnd, KeepsTheCursorOnItsLastColumn) {
   core::CoreHost core(c.text, 3, uint16_t(c.text.size() + 1527 + c.spare));
   core.control.CursorOffset = c.cursor;
   ASSERT_EQ(core.edit(c.keys), core::CoreHost::State::Paused) << c.keys;
-  EXPECT_EQ(core::wa().CursorColumn, core::kLastCursorColumn) << c.keys;
+  EXPECT_EQ(core::wa().CursorColumn.index(), core::kLastCursorColumn.index()) << c.keys;
   EXPECT_EQ(shownPosition(core.row(0)).column, 249) << c.keys;
 }
 

@@ -286,7 +286,7 @@ TEST(FindReplace, FindAfterAReplaceOnlyFinds) {
 TEST(FindReplace, FindNextBeforeAnyFindStaysAtTheEndOfTheLinesText) {
   CoreHost host("abc\r\ndef");
   ASSERT_EQ(host.edit("<Right><Right><Right><Right><Right>^L"), State::Paused);
-  EXPECT_EQ(wa().CursorColumn, 3);
+  EXPECT_EQ(wa().CursorColumn.index(), 3);
 }
 
 TEST(FindReplace, PromptsOfferTheLastAnswers) {
@@ -475,7 +475,7 @@ TEST(FindReplace, AFindEndingInALineBrokenOnArrivalEndsAtTheOccurrence) {
     ASSERT_EQ(host.type("<Esc>"), State::Paused);
     EXPECT_EQ(CoreHost::coreText().substr(7, 244), std::string(242, 'x') + "\r\n") << c.options;
     EXPECT_EQ(wa().CurrentLine - wa().textStart(), 7 + 244) << c.options;
-    EXPECT_EQ(wa().CursorColumn, c.column) << c.options;
+    EXPECT_EQ(wa().CursorColumn.index(), c.column) << c.options;
   }
 }
 

@@ -68,7 +68,7 @@ Outcome run(bool shortcuts, const std::string& text, const std::string& keys, ui
   WorkArea& w = wa();
   o.text = CoreHost::coreText();
   ForEachTrackedPosition(w, [&](Position& p) { o.positions.push_back(p); });
-  o.view = {w.CursorRow,  w.CursorScreenColumn,  w.LeftColumn,     w.CursorColumn,
+  o.view = {w.CursorRow,  w.CursorScreenColumn,  w.LeftColumn,     uint16_t(w.CursorColumn.index()),
             w.PendingRow, w.Control.ChangeFlags, w.SelectedColour, w.CurrentAttribute};
   for (int r = 0; r < 25; ++r) {
     o.rows.push_back(host.row(r));

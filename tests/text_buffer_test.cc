@@ -189,18 +189,18 @@ TEST(LineBufferColumns, BlockMarksMoveWithInsertedAndDeletedColumns) {
     WorkArea& w = wa();
     w.setBlockBegin(w.textStart() + 5);
     LoadLine();
-    EXPECT_EQ(w.LineBlockBegin, 5);
-    DeleteColumn(5);
-    EXPECT_EQ(w.LineBlockBegin, 4);
-    InsertColumn(4);
-    EXPECT_EQ(w.LineBlockBegin, 5);
-    DeleteColumn(0);
-    DeleteColumn(0);
-    DeleteColumn(0);
-    DeleteColumn(0);
-    DeleteColumn(0);
-    DeleteColumn(0);
-    EXPECT_EQ(w.LineBlockBegin, 0) << "a mark in column 0 stays there";
+    EXPECT_EQ(w.LineBlockBegin.index(), 5);
+    DeleteColumn(Column(5));
+    EXPECT_EQ(w.LineBlockBegin.index(), 4);
+    InsertColumn(Column(4));
+    EXPECT_EQ(w.LineBlockBegin.index(), 5);
+    DeleteColumn(Column(0));
+    DeleteColumn(Column(0));
+    DeleteColumn(Column(0));
+    DeleteColumn(Column(0));
+    DeleteColumn(Column(0));
+    DeleteColumn(Column(0));
+    EXPECT_EQ(w.LineBlockBegin.index(), 0) << "a mark in column 0 stays there";
   });
 }
 
