@@ -24,23 +24,30 @@ namespace {
 struct Rescue {
   volatile std::sig_atomic_t armed = 0;
   termios modes{};  // as they were before the session
+  termios taken{};  // the session's own
   char reset[512] = {};
   std::size_t resetLength = 0;
+  char takeOver[512] = {};  // what takes the display again after a stop
+  std::size_t takeOverLength = 0;
 };
 Rescue rescue;
 
 TerminalSession* current = nullptr;  // the session an abrupt end has to close
-struct sigaction previousResize;
+struct sigaction previousResize, previousStop;
 std::terminate_handler previousTerminate = nullptr;
 int resizePipe[2] = {-1, -1};
 // Lets a stack overflow's SIGSEGV still be handled.
 alignas(16) char signalStack[64 * 1024];
 
+void writeBytes(const char* bytes, std::size_t count) {
+  ssize_t written = write(STDOUT_FILENO, bytes, count);
+  (void)written;
+}
+
 void rescueTerminal() {
   if (!rescue.armed) return;
   rescue.armed = 0;
-  ssize_t written = write(STDOUT_FILENO, rescue.reset, rescue.resetLength);
-  (void)written;
+  writeBytes(rescue.reset, rescue.resetLength);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &rescue.modes);
 }
 
@@ -48,6 +55,35 @@ void onResize(int) {
   int saved = errno;
   ssize_t written = write(resizePipe[1], "r", 1);
   (void)written;
+  errno = saved;
+}
+
+// Stopped from outside (kill -TSTP): the terminal is given back while the program is
+// stopped, and taken again once it goes on, its screen painted afresh as after a resize.
+void onStop(int) {
+  int saved = errno;
+  const bool taken = rescue.armed;
+  if (taken) {
+    writeBytes(rescue.reset, rescue.resetLength);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &rescue.modes);
+  }
+  struct sigaction stop {
+  }, mine{};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &stop, &mine);
+  sigset_t stopSignal;
+  sigemptyset(&stopSignal);
+  sigaddset(&stopSignal, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stopSignal, nullptr);
+  raise(SIGTSTP);  // returns once the program is continued
+  sigaction(SIGTSTP, &mine, nullptr);
+  if (taken && rescue.armed) {
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &rescue.taken);
+    writeBytes(rescue.takeOver, rescue.takeOverLength);
+    ssize_t written = write(resizePipe[1], "r", 1);
+    (void)written;
+  }
   errno = saved;
 }
 
@@ -72,6 +108,7 @@ void takeLineModes() {
   modes.c_cflag = (modes.c_cflag & ~tcflag_t(CSIZE | PARENB)) | CS8;
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
+  rescue.taken = modes;
   tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
@@ -95,10 +132,17 @@ void installHandlers() {
   action.sa_handler = onResize;
   action.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &action, &previousResize);
+  // A stop the shell has the program ignore stays ignored.
+  sigaction(SIGTSTP, nullptr, &previousStop);
+  if (previousStop.sa_handler == SIG_DFL) {
+    action.sa_handler = onStop;
+    sigaction(SIGTSTP, &action, nullptr);
+  }
 }
 
 void restoreHandlers() {
   sigaction(SIGWINCH, &previousResize, nullptr);
+  sigaction(SIGTSTP, &previousStop, nullptr);
 }
 
 }  // namespace
@@ -119,6 +163,9 @@ TerminalSession::TerminalSession(std::function<std::string()> leftover)
   std::string reset = resetSequence();
   rescue.resetLength = std::min(reset.size(), sizeof rescue.reset);
   reset.copy(rescue.reset, rescue.resetLength);
+  const std::string takeOver = std::string(kBracketedPasteOn) + takeOverSequence();
+  rescue.takeOverLength = std::min(takeOver.size(), sizeof rescue.takeOver);
+  takeOver.copy(rescue.takeOver, rescue.takeOverLength);
   installHandlers();
   endingSignals_ = std::make_unique<EndingSignals>(rescueTerminal);
   previousTerminate = std::set_terminate(onTerminate);
@@ -127,7 +174,7 @@ TerminalSession::TerminalSession(std::function<std::string()> leftover)
   current = this;
   rescue.armed = 1;
   takeLineModes();
-  writeAll(std::string(kBracketedPasteOn) + takeOverSequence());
+  writeAll(takeOver);
 }
 
 TerminalSession::~TerminalSession() {

@@ -1,9 +1,12 @@
 // KSEDIT gives the terminal back however it ends: after ^K^D, after ^K^Q, and when
 // a signal ends it, the line modes are as before, the cursor shows, pastes are no
-// longer bracketed and the normal screen is back.
+// longer bracketed and the normal screen is back. A stop gives it back until the
+// editor goes on.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -96,6 +99,59 @@ TEST(TerminalRestore, EveryWayOutLeavesCookedModeEchoTheCursorAndTheNormalScreen
     EXPECT_EQ(tmux.dump().find("200~"), std::string::npos) << "pastes come unbracketed\n"
                                                            << tmux.dump();
   }
+}
+
+// The line modes of the pane's terminal, read from outside it.
+std::string paneModes(TmuxSession& tmux) {
+  std::string command = "stty -a -F " + TmuxSession::shellQuote(tmux.display("#{pane_tty}"));
+  std::unique_ptr<FILE, int (*)(FILE*)> out(::popen(command.c_str(), "r"), ::pclose);
+  std::string text;
+  char chunk[4096];
+  for (std::size_t got; out && (got = std::fread(chunk, 1, sizeof chunk, out.get())) > 0;)
+    text.append(chunk, got);
+  return text;
+}
+
+bool waitForDisplay(TmuxSession& tmux, std::string_view format, std::string_view value) {
+  for (int i = 0; i < 250; ++i) {
+    if (tmux.display(format) == value) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+// Stopped from outside and brought back with fg, as under a shell with job control: a
+// stopped process group without one would not stop at all.
+TEST(TerminalRestore, AStopGivesTheTerminalBackUntilTheEditorGoesOn) {
+  pc::TempDir dir;
+  dir.write("t.txt", "text\r\n");
+  TmuxSession::Options options;
+  options.command = "PS1='$ ' exec bash --norc --noprofile --noediting -i";
+  options.cwd = dir.path().string();
+  TmuxSession tmux(options);
+  ASSERT_TRUE(tmux.waitFor("$")) << tmux.dump();
+  tmux.sendLiteral("sh -c 'echo $$ > pid; exec \"$0\" t.txt' " +
+                   TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit"));
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
+  ASSERT_TRUE(waitForFile(dir, "pid"));
+  const pid_t pid = std::stoi(dir.read("pid"));
+
+  ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+  EXPECT_TRUE(tmux.waitFor("Stopped")) << tmux.dump();
+  EXPECT_EQ(tmux.display("#{alternate_on}"), "0") << "the normal screen while stopped";
+  const auto stopped = modeWords(paneModes(tmux));
+  for (const char* mode : {"icanon", "echo", "isig", "icrnl", "ixon"})
+    EXPECT_TRUE(stopped.contains(mode)) << mode << " while stopped";
+
+  tmux.sendLiteral("fg");
+  tmux.sendKeys({"Enter"});
+  EXPECT_TRUE(waitForDisplay(tmux, "#{alternate_on}", "1")) << "the editor's screen again";
+  EXPECT_TRUE(tmux.waitFor("C:T.TXT")) << "painted afresh\n" << tmux.dump();
+  EXPECT_TRUE(modeWords(paneModes(tmux)).contains("-icanon")) << "raw keys again";
+  tmux.sendKeys({"x", "C-k", "C-d"});
+  ASSERT_TRUE(waitForDisplay(tmux, "#{alternate_on}", "0")) << tmux.dump();
+  EXPECT_EQ(dir.read("t.txt"), "xtext\r\n\x1A") << "keys reach the editor after the stop";
 }
 
 }  // namespace
