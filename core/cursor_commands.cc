@@ -236,15 +236,28 @@ void GotoPreviousPosition() {
   EnsureLineLoaded();
 }
 
-void GotoPosition(Position p) {
+namespace {
+
+void gotoPosition(Position p, bool rowFromCursor) {
   WorkArea& w = wa();
   StoreLine();
   p = std::min(p, w.textEnd() - 1);
+  Position from = w.CurrentLine;
   w.CurrentLine = LineStartOf(p);
   int k = p - w.CurrentLine;
-  ShowCursorLine();
+  rowFromCursor ? ShowCursorLineBelow(from) : ShowCursorLine();
   EnsureLineLoaded();
   GotoLineByte(k);
+}
+
+}  // namespace
+
+void GotoPosition(Position p) {
+  gotoPosition(p, false);
+}
+
+void GotoPositionBelow(Position p) {
+  gotoPosition(p, true);
 }
 
 void GotoLineByte(int k) {

@@ -16,6 +16,9 @@ void EnterLine(Position p);
 
 // Puts the cursor on the byte at p (at the final CR when p lies beyond it).
 void GotoPosition(Position p);
+// GotoPosition for a p below the cursor's line, whose row the text before it still gives:
+// the rows are counted from the cursor's.
+void GotoPositionBelow(Position p);
 // Puts the cursor on the byte k bytes into the loaded line, or at its edge.
 void GotoLineByte(int k);
 // The cursor's text position, held to the end of the line's content.

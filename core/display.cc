@@ -260,20 +260,19 @@ void UpdateScreenOwing() {
   // The walk is over long before a key could be seen: it gives way only before it begins.
   if (w.PendingRow > w.TextHeight || KeyWaiting()) return PlaceTextCursor();
   uint8_t first = w.PendingRow, last = w.TextHeight;
-  // A row past the text's end would be cleared in the text colour. The rows above the
-  // cursor's hold lines before it, so only one below it can lie there.
-  if (w.SelectedColour != uint8_t(Colour::Text)) {
-    Position p = w.CurrentLine;
-    for (int r = w.CursorRow + 1; r <= last; ++r) {
-      p = NextLineStart(p).value_or(w.textEnd());
-      if (r < first || p < w.textEnd()) continue;
-      SelectColour(Colour::Text);
-      break;
-    }
-  }
   // Every row from first to last but the cursor's.
   uint8_t owedFrom = first == w.CursorRow ? uint8_t(first + 1) : first;
   uint8_t owedTo = last == w.CursorRow ? uint8_t(last - 1) : last;
+  // A row past the text's end would be cleared in the text colour. Lines lie further down
+  // row by row, so the last row owed is the one to look at; counted from the cursor's row
+  // when the window follows the cursor, as that is nearer.
+  if (w.SelectedColour != uint8_t(Colour::Text) && owedFrom <= owedTo) {
+    bool fromCursor = w.ScreenOutput && w.CursorRow <= owedTo;
+    Position p = fromCursor ? w.CurrentLine : w.TopLine;
+    for (int r = fromCursor ? w.CursorRow : 1; r < owedTo && p < w.textEnd(); ++r)
+      p = NextLineStart(p).value_or(w.textEnd());
+    if (p >= w.textEnd()) SelectColour(Colour::Text);
+  }
   if (owedFrom <= owedTo) {
     w.OwedFrom = w.OwedFrom == 0 ? owedFrom : std::min(w.OwedFrom, owedFrom);
     w.OwedTo = std::max(w.OwedTo, owedTo);
@@ -377,11 +376,11 @@ void scrollBack() {
   if (d == kMaxScrollLines) MarkAllPending();
 }
 
-// The row the cursor's line would have below TopLine, the top line being row 1.
-uint16_t rowOfCurrentLine() {
+// The row the cursor's line would have, counted from the line at p on row r (the top
+// line being row 1).
+uint16_t rowOfCurrentLine(Position p = wa().TopLine, uint16_t r = 1) {
   WorkArea& w = wa();
-  uint16_t r = 1;
-  for (Position p = w.TopLine; p < w.CurrentLine;) {
+  while (p < w.CurrentLine) {
     auto next = NextLineStart(p);
     if (!next) break;
     p = *next;
@@ -429,6 +428,16 @@ void jumpDown(uint16_t r) {
   w.CursorRow = uint8_t(row);
 }
 
+// The cursor's line, below the top line, lies r rows down.
+void showRow(uint16_t r) {
+  WorkArea& w = wa();
+  if (r < w.TextHeight && r < kCountableRows) {
+    w.CursorRow = uint8_t(r);
+  } else if (!scrollForward(r)) {
+    jumpDown(r);
+  }
+}
+
 }  // namespace
 
 void ShowCursorLine() {
@@ -439,11 +448,14 @@ void ShowCursorLine() {
     w.CursorRow = 1;
   } else if (w.CurrentLine < w.TopLine) {
     scrollBack();
-  } else if (uint16_t r = rowOfCurrentLine(); r < w.TextHeight && r < kCountableRows) {
-    w.CursorRow = uint8_t(r);
-  } else if (!scrollForward(r)) {
-    jumpDown(r);
+  } else {
+    showRow(rowOfCurrentLine());
   }
+}
+
+void ShowCursorLineBelow(Position from) {
+  WorkArea& w = wa();
+  if (w.ScreenOutput) showRow(rowOfCurrentLine(from, w.CursorRow));
 }
 
 void UpdateStatusLine() {

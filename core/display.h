@@ -37,6 +37,9 @@ void ScrollTextUp();
 Position LineOnRow(uint8_t row);
 
 void ShowCursorLine();
+// ShowCursorLine for a cursor's line below `from`, the line on CursorRow in the text as it
+// is: the rows are counted from there instead of from the top.
+void ShowCursorLineBelow(Position from);
 void ShowCursorColumn();
 void UpdateStatusLine();
 

@@ -244,18 +244,27 @@ struct Run {
   bool lineAsLoaded = false;
 };
 
-// Puts the cursor on the occurrence (after it, or on it going backward). On a line loaded
-// as loading would leave it, only the column moves.
+// Puts the cursor on the occurrence (after it, or on it going backward). After a line
+// loaded as loading would leave it, an occurrence on that line only moves the column, and
+// the row of one below is counted from the cursor's.
 Occurrence visit(Occurrence o, MadeBreak* made = nullptr, bool lineAsLoaded = false) {
   WorkArea& w = wa();
   Position at = std::min(returnedPosition(o), Position(w.textEnd() - 1));
-  if (lineAsLoaded && (w.EditState & kLineLoaded) && LineStartOf(at) == w.CurrentLine) {
+  lineAsLoaded = lineAsLoaded && (w.EditState & kLineLoaded);
+  if (lineAsLoaded && LineStartOf(at) == w.CurrentLine) {
     GotoLineByte(at - w.CurrentLine);
     return o;
   }
+  bool below = lineAsLoaded && at > w.CurrentLine;
   for (;;) {
     Position endBefore = w.textEnd();
-    moveTo(returnedPosition(o));
+    if (below) {
+      releaseLine();
+      GotoPositionBelow(returnedPosition(o));
+      below = false;
+    } else {
+      moveTo(returnedPosition(o));
+    }
     int grown = w.textEnd() - endBefore;
     if (!grown) return o;
     noteBreak(made, grown);
