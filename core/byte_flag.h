@@ -20,5 +20,6 @@ struct ByteFlag {
 };
 static_assert(sizeof(ByteFlag) == 1 && alignof(ByteFlag) == 1);
 static_assert(std::is_trivially_copyable_v<ByteFlag> && std::is_standard_layout_v<ByteFlag>);
+static_assert(!std::is_assignable_v<ByteFlag&, int> && std::is_assignable_v<ByteFlag&, bool>);
 
 }  // namespace core

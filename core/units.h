@@ -5,6 +5,7 @@
 #pragma once
 #include <compare>
 #include <cstdint>
+#include <type_traits>
 
 namespace core {
 
@@ -59,5 +60,16 @@ class Column : public Unit<Column, int16_t> {
   constexpr int index() const { return value(); }
 };
 static_assert(sizeof(Column) == 2 && alignof(Column) == alignof(uint16_t));
+
+// Neither unit is made from a bare number without saying so, nor from the other, nor
+// compared with the other.
+template <class A, class B>
+concept ComparableUnits = requires(A a, B b) {
+  a < b;
+};
+static_assert(!std::is_convertible_v<int, Position> && !std::is_convertible_v<int, Column>);
+static_assert(!std::is_constructible_v<Position, Column> &&
+              !std::is_constructible_v<Column, Position>);
+static_assert(!ComparableUnits<Position, Column> && !ComparableUnits<Position, int>);
 
 }  // namespace core
