@@ -102,7 +102,7 @@ std::optional<Position> compareSoundAlike(Position from, Position bound) {
   WorkArea& w = wa();
   const auto& pattern = w.FindText;
   if (!sameLetter(pattern.text[0], w.at(from))) return std::nullopt;
-  Position at = Position(from + 1);
+  Position at = from + 1;
   uint8_t previous = 0;
   auto passedOver = [&](uint8_t b) { return soundCode(b) == 0 || soundCode(b) == previous; };
   auto skipText = [&] {
@@ -222,8 +222,8 @@ void moveTo(Position p) {
 // end of a stretch there does not.
 void followBreak(Position& p, int grown, bool byte) {
   WorkArea& w = wa();
-  Position breakAt = Position(w.CurrentLine + w.LoadedLength - 1);
-  if (grown && (p > breakAt || (byte && p == breakAt))) p = Position(p + grown);
+  Position breakAt = w.CurrentLine + w.LoadedLength - 1;
+  if (grown && (p > breakAt || (byte && p == breakAt))) p += grown;
 }
 
 // The CR of the line end that a replacement run's own loading put in last. The run never
@@ -233,7 +233,7 @@ using MadeBreak = std::optional<Position>;
 // Notes a break that loading the cursor's line has just made.
 void noteBreak(MadeBreak* made, int grown) {
   WorkArea& w = wa();
-  if (made && grown) *made = Position(w.CurrentLine + w.LoadedLength - 1);
+  if (made && grown) *made = w.CurrentLine + w.LoadedLength - 1;
 }
 
 // What a replacement run carries from one occurrence to the next.
@@ -313,7 +313,7 @@ Position replace(Occurrence o, Run& run) {
   releaseLine();
   if (int change = replacement.length - (o.end - o.first)) {
     ResizeText(o.first, change);
-    if (made && o.first < *made) made = Position(*made + change);
+    if (made && o.first < *made) *made += change;
   }
   std::memcpy(&w.at(o.first), replacement.text, replacement.length);
   // A replaced LF may have joined the cursor's line to the one before it.
@@ -322,7 +322,7 @@ Position replace(Occurrence o, Run& run) {
     ShowCursorLine();
   }
   MarkAllPending();
-  Position next = w.SearchOptions & kBackwards ? o.first : Position(o.first + replacement.length);
+  Position next = w.SearchOptions & kBackwards ? o.first : o.first + replacement.length;
   if (!KeyWaiting()) {
     Position endBefore = w.textEnd();
     EnsureLineLoaded();
@@ -357,7 +357,7 @@ void runSearch() {
   Position cursor = CursorPosition();
   w.SearchPosition = cursor;
   w.RepeatCount = 0;
-  w.SearchUpperLimit = Position(w.textEnd() - 1);
+  w.SearchUpperLimit = w.textEnd() - 1;
   w.SearchLowerLimit = w.textStart();
   parseOptions();
   if (w.RepeatCount <= 1) w.RepeatCount = 1;
@@ -372,7 +372,7 @@ void runSearch() {
     std::optional<Occurrence> found = match();
     if (!found) break;
     if (const MadeBreak& made = run.made; made && found->first - *made < 2 && *made < found->end) {
-      start = options & kBackwards ? found->first : Position(found->first + 1);
+      start = options & kBackwards ? found->first : found->first + 1;
       continue;
     }
     Position next = options & kReplaceMode ? replaceStep(*found, run) : returnedPosition(*found);
@@ -381,7 +381,7 @@ void runSearch() {
     if (!more) return land(next);
     start = next;
   }
-  land(std::clamp(w.SearchPosition, w.textStart(), Position(w.textEnd() - 1)));
+  land(std::clamp(w.SearchPosition, w.textStart(), w.textEnd() - 1));
   if (wholeRange) return;
   FinishAndOpenPromptRow();
   SayMessage("Search string not found");
