@@ -113,6 +113,7 @@ class ScreenWriter {
   // Sends a scroll; with `shown`, also moves the cells it holds as the terminal does.
   void replay(std::string& out, Pen& s, const ScrollRecord& scroll, const PageView& page,
               Cell* shown) const;
+  // The row as written before from the same pen in this present, or afresh.
   void writeRow(std::string& out, Pen& s, const PageView& page, int row);
   void writeRowAfresh(std::string& out, Pen& s, const PageView& page, int row);
   // The cells of `wanted` that differ from `shown`, from `from` on; writes nothing to `shown`.
@@ -126,7 +127,7 @@ class ScreenWriter {
   std::string horizontal(int from, int to) const;
   std::optional<Cell> erased(const Pen& s) const;
   bool fits(const Pen& s, const Target& target) const;
-  Cell* shownRow(int row) { return &shown_[std::size_t(row) * std::size_t(shownColumns_)]; }
+  Cell* shownRow(int row) { return shown_.data() + std::size_t(row) * std::size_t(shownColumns_); }
 
   TerminalTraits traits_;
   int rows_, columns_;                    // the terminal
