@@ -21,7 +21,7 @@ constexpr pc::ProgramIdentity kProgram{
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto code = pc::answerRequest(pc::readCommandLine(argc, argv), kProgram, std::cout))
+  if (auto code = pc::answerRequest(pc::readCommandLine(argc, argv), kProgram, stdout))
     return *code;
   pc::StreamConsole console;
   const int code = RunColourChart(console);

@@ -1,7 +1,6 @@
 // KSEDIT on a terminal.
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,7 +68,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const pc::CommandLine& line = command.line;
-  if (auto code = pc::answerRequest(line, kProgram, std::cout)) return *code;
+  if (auto code = pc::answerRequest(line, kProgram, stdout)) return *code;
   const editor::TextOptions options{editor::LocaleUsesUtf8(), command.saveAs};
   std::string ending;  // the line for standard error once the terminal is given back
   std::error_code noDirectory;

@@ -29,7 +29,7 @@ constexpr pc::ProgramIdentity kProgram{
 
 int main(int argc, char** argv) {
   const pc::CommandLine line = pc::readCommandLine(argc, argv);
-  if (auto code = pc::answerRequest(line, kProgram, std::cout)) return *code;
+  if (auto code = pc::answerRequest(line, kProgram, stdout)) return *code;
   pc::RealClock clock;
   pc::Dos dos(clock);
   dos.mountC(std::filesystem::current_path());

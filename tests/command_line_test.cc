@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,21 +65,37 @@ TEST(ReadCommandLine, NoArgumentVectorBeyondTheProgramName) {
 
 constexpr ProgramIdentity kProgram{"ksx", "1.2b", "Usage: ksx [FILE]\nMore: man ksx\n"};
 
+// What a request prints, read back from a temporary file.
+struct Printed {
+  std::optional<int> code;
+  std::string text;
+};
+Printed answer(std::vector<const char*> arguments) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
+  Printed printed{answerRequest(read(arguments), kProgram, out.get()), ""};
+  std::rewind(out.get());
+  for (int c; (c = std::fgetc(out.get())) != EOF;)
+    printed.text += char(c);
+  return printed;
+}
+
 TEST(AnswerRequest, HelpPrintsTheUsageAndVersionTheNameAndVersionThenEndWithZero) {
-  std::ostringstream help, version, run;
-  EXPECT_EQ(answerRequest(read({"--help"}), kProgram, help), 0);
-  EXPECT_EQ(help.str(), "Usage: ksx [FILE]\nMore: man ksx\n");
-  EXPECT_EQ(answerRequest(read({"--version"}), kProgram, version), 0);
-  EXPECT_EQ(version.str(), "ksx 1.2b\n");
-  EXPECT_EQ(answerRequest(read({"--", "--help"}), kProgram, run), std::nullopt)
-      << "the program runs";
-  EXPECT_EQ(run.str(), "");
+  Printed help = answer({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.text, "Usage: ksx [FILE]\nMore: man ksx\n");
+  Printed version = answer({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.text, "ksx 1.2b\n");
+  Printed run = answer({"--", "--help"});
+  EXPECT_EQ(run.code, std::nullopt) << "the program runs";
+  EXPECT_EQ(run.text, "");
 }
 
 TEST(AnswerRequest, AnOutputThatFailsEndsWithOne) {
-  std::ostringstream broken;
-  broken.setstate(std::ios::badbit);
-  EXPECT_EQ(answerRequest(read({"--version"}), kProgram, broken), 1);
+  char buffer[64] = {};
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> readOnly(::fmemopen(buffer, sizeof buffer, "r"),
+                                                           std::fclose);
+  EXPECT_EQ(answerRequest(read({"--version"}), kProgram, readOnly.get()), 1);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Reading --help, --version and -- in front of a program's first argument.
 #include "platform/pc/command_line.h"
 
+#include <string>
+
 namespace pc {
 
 CommandLine readCommandLine(int argc, const char* const* argv) {
@@ -20,19 +22,20 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
 }
 
 std::optional<int> answerRequest(const CommandLine& line, const ProgramIdentity& program,
-                                 std::ostream& out) {
+                                 std::FILE* out) {
+  std::string text;
   switch (line.request) {
     case CommandLine::Request::Help:
-      out << program.usage;
+      text = program.usage;
       break;
     case CommandLine::Request::Version:
-      out << program.name << ' ' << program.version << '\n';
+      text = std::string(program.name) + ' ' + std::string(program.version) + '\n';
       break;
     case CommandLine::Request::Run:
       return std::nullopt;
   }
-  out.flush();
-  return out ? 0 : 1;
+  bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  return written && std::fflush(out) == 0 ? 0 : 1;
 }
 
 }  // namespace pc

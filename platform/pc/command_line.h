@@ -1,8 +1,8 @@
 // The Unix conventions around the programs' own command lines: --help and --version as
 // the first argument, and a leading -- that lets a file or callsign of either name through.
 #pragma once
+#include <cstdio>
 #include <optional>
-#include <ostream>
 #include <string_view>
 
 namespace pc {
@@ -27,7 +27,8 @@ CommandLine readCommandLine(int argc, const char* const* argv);
 // Prints the usage or the version line when the command line asks for one, and gives the
 // exit code the program then ends with at once: 0, or 1 when the output failed (a full
 // disk). Nothing for a command line that runs the program.
+// A stdio stream, not an iostream: the editor then starts without iostream's set-up.
 std::optional<int> answerRequest(const CommandLine& line, const ProgramIdentity& program,
-                                 std::ostream& out);
+                                 std::FILE* out);
 
 }  // namespace pc
