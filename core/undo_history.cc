@@ -50,6 +50,27 @@ struct History {
 
 History history;  // zero until first used, so it costs no memory before
 
+// How many of n bytes two ranges agree on from their start, and from their end. Every
+// command compares the whole text, so blocks are compared with memcmp first.
+constexpr uint32_t kCompareBlock = 64;
+uint32_t sameFromStart(const uint8_t* a, const uint8_t* b, uint32_t n) {
+  uint32_t same = 0;
+  while (n - same >= kCompareBlock && std::memcmp(a + same, b + same, kCompareBlock) == 0)
+    same += kCompareBlock;
+  while (same < n && a[same] == b[same])
+    ++same;
+  return same;
+}
+uint32_t sameFromEnd(const uint8_t* aEnd, const uint8_t* bEnd, uint32_t n) {
+  uint32_t same = 0;
+  while (n - same >= kCompareBlock &&
+         std::memcmp(aEnd - same - kCompareBlock, bEnd - same - kCompareBlock, kCompareBlock) == 0)
+    same += kCompareBlock;
+  while (same < n && aEnd[-1 - int(same)] == bEnd[-1 - int(same)])
+    ++same;
+  return same;
+}
+
 // The text as StoreLine would leave it, without storing: up to three runs of bytes.
 struct TextView {
   struct Span {
@@ -84,8 +105,7 @@ struct TextView {
     uint32_t done = 0;
     for (int i = 0; i < count; ++i) {
       uint32_t n = std::min(spans[i].length, oldLength - done);
-      const uint8_t* b = spans[i].bytes;
-      uint32_t same = uint32_t(std::mismatch(b, b + n, old + done).first - b);
+      uint32_t same = sameFromStart(spans[i].bytes, old + done, n);
       done += same;
       if (same < spans[i].length) break;
     }
@@ -96,11 +116,7 @@ struct TextView {
     uint32_t done = 0;
     for (int i = count - 1; i >= 0 && done < limit; --i) {
       uint32_t n = std::min(spans[i].length, limit - done);
-      const uint8_t* e = spans[i].bytes + spans[i].length;
-      const uint8_t* o = old + oldLength - done;
-      uint32_t same = 0;
-      while (same < n && e[-1 - int(same)] == o[-1 - int(same)])
-        ++same;
+      uint32_t same = sameFromEnd(spans[i].bytes + spans[i].length, old + oldLength - done, n);
       done += same;
       if (same < spans[i].length) break;
     }
