@@ -48,7 +48,7 @@ class TerminalBackend final : public Backend {
     session_ = std::make_unique<TerminalSession>([this] {
       return leftoverText(pc_->screen, pc_->video.geometry(), pc_->video.cursorRow());
     });
-    screen_ = std::make_unique<TerminalScreen>(depth_, session_->size());
+    screen_ = std::make_unique<TerminalScreen>(depth_, session_->size(), session_->takeOver());
     lastShownMs_ = clock_.milliseconds();
   }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/terminal/terminal_terminfo.h"
 
@@ -21,8 +22,10 @@ TerminalTraits traitsOfTerminal() {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(ColourDepth depth, TerminalSize size)
-    : depth_(depth), writer_(traitsOfTerminal(), size.rows, size.columns) {}
+TerminalScreen::TerminalScreen(ColourDepth depth, TerminalSize size, std::string setup)
+    : depth_(depth),
+      setup_(std::move(setup)),
+      writer_(traitsOfTerminal(), size.rows, size.columns) {}
 
 void TerminalScreen::invalidate(TerminalSize size) {
   writer_.resize(size.rows, size.columns);
@@ -38,7 +41,8 @@ void TerminalScreen::show(Pc& pc) {
                 pc.video.cursorColumn(),
                 true,
                 pc.video.takeScrolls()};
-  send(writer_.present(page));
+  // One write wakes the terminal once.
+  send(setup_.empty() ? writer_.present(page) : std::exchange(setup_, {}) + writer_.present(page));
 }
 
 void TerminalScreen::send(const std::string& bytes) {

@@ -12,8 +12,8 @@ namespace pc {
 
 class TerminalScreen {
  public:
-  // On a terminal of that size, taken over (see TerminalSession).
-  TerminalScreen(ColourDepth depth, TerminalSize size);
+  // On a terminal of that size (see TerminalSession); the first show() sends setup first.
+  TerminalScreen(ColourDepth depth, TerminalSize size, std::string setup);
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
@@ -28,6 +28,7 @@ class TerminalScreen {
   static void send(const std::string& bytes);
 
   ColourDepth depth_;
+  std::string setup_;  // until the first show()
   ScreenWriter writer_;
 };
 

@@ -163,9 +163,9 @@ TerminalSession::TerminalSession(std::function<std::string()> leftover)
   std::string reset = resetSequence();
   rescue.resetLength = std::min(reset.size(), sizeof rescue.reset);
   reset.copy(rescue.reset, rescue.resetLength);
-  const std::string takeOver = std::string(kBracketedPasteOn) + takeOverSequence();
-  rescue.takeOverLength = std::min(takeOver.size(), sizeof rescue.takeOver);
-  takeOver.copy(rescue.takeOver, rescue.takeOverLength);
+  takeOver_ = std::string(kBracketedPasteOn) + takeOverSequence();
+  rescue.takeOverLength = std::min(takeOver_.size(), sizeof rescue.takeOver);
+  takeOver_.copy(rescue.takeOver, rescue.takeOverLength);
   installHandlers();
   endingSignals_ = std::make_unique<EndingSignals>(rescueTerminal);
   previousTerminate = std::set_terminate(onTerminate);
@@ -174,7 +174,6 @@ TerminalSession::TerminalSession(std::function<std::string()> leftover)
   current = this;
   rescue.armed = 1;
   takeLineModes();
-  writeAll(takeOver);
 }
 
 TerminalSession::~TerminalSession() {

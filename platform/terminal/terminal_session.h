@@ -12,7 +12,8 @@ namespace pc {
 
 class TerminalSession {
  public:
-  // Takes the terminal over; throws std::runtime_error when there is none to take.
+  // Takes the terminal's line modes and signals over (the display: see takeOver());
+  // throws std::runtime_error when there is none to take.
   // leftover gives the text to leave on the normal screen once the session ends.
   explicit TerminalSession(std::function<std::string()> leftover);
   // Gives the terminal back, as end() does.
@@ -32,12 +33,17 @@ class TerminalSession {
   // Takes the terminal's new size, after resizeSignal() became readable.
   void takeNewSize();
   TerminalSize size() const { return size_; }
+  // What takes the display over: bracketed paste, the alternate screen and the rest of
+  // the setup. The session leaves it to the first frame, which it goes out with in one
+  // write.
+  const std::string& takeOver() const { return takeOver_; }
   void bell() const;
 
  private:
   std::function<std::string()> leftover_;
   std::unique_ptr<EndingSignals> endingSignals_;
   TerminalSize size_;
+  std::string takeOver_;
   bool alternateScreen_ = false;  // without one, the program's screen stays in view anyway
   bool ended_ = false;
 };
