@@ -26,7 +26,7 @@ constexpr int kRows = 25, kColumns = 80;
 constexpr int kQuietMs = 30;        // output has settled after this long without a byte
 constexpr int kKeyCapMs = 2000;     // the longest a key's output is waited for
 constexpr int kStartCapMs = 5000;   // the longest the first paint is waited for
-constexpr int kStartRuns = 9;       // start-up times are the median of these runs
+constexpr int kStartRuns = 31;      // start-up times are the median of these runs
 constexpr int kLinesDownFirst = 9;  // typing happens on line 10
 constexpr int kRightSteps = 32;     // the middle of a line of 60 to 75 characters
 constexpr int kTypedLetters = 40;
