@@ -426,8 +426,13 @@ void ScreenWriter::writeCells(std::string& out, Pen& s, const Cell* shown, RowTa
     }
 
     // Unchanged cells up to c may be written again where that is shorter than a move.
+    // One ASCII cell in the rendition in force is a byte, and no move is under three: the
+    // gap between two words of prose.
     constexpr int kThroughAtMost = 8;
-    if (s.row == row && s.column >= 0 && s.column < c && c - s.column <= kThroughAtMost) {
+    if (s.row == row && c - s.column == 1 && s.column >= 0 &&
+        wanted.cells[s.column].look.glyph < 0x80 && fits(s, wanted.cells[s.column])) {
+      put(out, s, wanted.cells[s.column]);
+    } else if (s.row == row && s.column >= 0 && s.column < c && c - s.column <= kThroughAtMost) {
       Pen through = s, moved = s;
       std::string throughOut, movedOut;
       for (int k = s.column; k < c; ++k)
