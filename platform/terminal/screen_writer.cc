@@ -90,7 +90,9 @@ ScreenWriter::Cell ScreenWriter::lookOf(uint8_t character, uint8_t attribute, Co
 }
 
 ScreenWriter::RowTargets ScreenWriter::targetsOf(const PageView& page, int row) {
-  rowTargets_.resize(std::size_t(shownColumns_));
+  Target* targets = &pageTargets_[std::size_t(row) * std::size_t(shownColumns_)];
+  int& tail = targetTails_[std::size_t(row)];
+  if (tail >= 0) return {targets, tail};
   const uint8_t* cells = &page.memory[std::size_t(row) * page.geometry.bytesPerRow()];
   // A row is mostly of one attribute: its styles are worked out once for each run.
   int attribute = -1;
@@ -103,15 +105,15 @@ ScreenWriter::RowTargets ScreenWriter::targetsOf(const PageView& page, int row) 
       glyph.style = blank.style = cellStyle(uint8_t(attribute), page.depth);
       glyph.style.hidden = blank.style.hidden = false;
     }
-    Target& t = rowTargets_[std::size_t(c)];
+    Target& t = targets[c];
     char32_t shown = glyph.look.glyph == U' ' ? U' ' : cp437ToUnicode(cells[2 * c]);
     t = shown == U' ' ? blank : glyph;
     t.look.glyph = shown;
   }
-  int tail = shownColumns_;
-  while (tail > 0 && rowTargets_[std::size_t(tail - 1)].look == rowTargets_.back().look)
+  tail = shownColumns_;
+  while (tail > 0 && targets[tail - 1].look == targets[shownColumns_ - 1].look)
     --tail;
-  return {rowTargets_.data(), tail};
+  return {targets, tail};
 }
 
 void ScreenWriter::draw(std::string& out, Pen& s, const Frame& f, StatusOrder order) {
@@ -179,6 +181,8 @@ std::string ScreenWriter::present(const PageView& page) {
   if (rows != shownRows_ || columns != shownColumns_) fresh_ = true;
   shownRows_ = rows;
   shownColumns_ = columns;
+  pageTargets_.resize(std::size_t(rows) * std::size_t(columns));
+  targetTails_.assign(std::size_t(rows), -1);
 
   Frame f{page, pen_, "", !fresh_ && !page.scrolls.lost, page.cursorRow, page.cursorColumn, false};
   f.visible = page.cursorVisible && f.cursorRow < rows && f.cursorColumn < columns;

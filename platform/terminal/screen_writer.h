@@ -97,7 +97,7 @@ class ScreenWriter {
   // Where the status row (row 0) is written among the others.
   enum class StatusOrder { First, Last, Apart };
 
-  // The page's row as it must look, in a buffer of one row that the next call reuses.
+  // The page's row as it must look, worked out the first time this present asks.
   RowTargets targetsOf(const PageView& page, int row);
   // The scrolls, then the rows; the status row as the order says (Apart: not at all).
   void draw(std::string& out, Pen& s, const Frame& f, StatusOrder order);
@@ -143,8 +143,9 @@ class ScreenWriter {
     Pen exit;
   };
   std::vector<std::vector<RowWritten>> written_;  // by row, for this present
-  std::vector<Target> rowTargets_;                // one row's, reused row after row
-  std::vector<Cell> shifted_;                     // a shown row with a cell inserted or deleted
+  std::vector<Target> pageTargets_;  // this present's rows as they must look, once asked for
+  std::vector<int> targetTails_;     // by row, the tail targetsOf found; -1 before it is asked
+  std::vector<Cell> shifted_;        // a shown row with a cell inserted or deleted
   bool cursorShown_ = true;
 };
 
