@@ -36,8 +36,8 @@ constexpr int kRowsPerPage = 22;    // 23 text rows less the row kept in view
 constexpr int kLastCursorRow = 22;  // a step below it scrolls a new line onto row 23
 // Every "a" of a text this long becomes "bb" and the grown text still fits.
 constexpr std::size_t kReplaceTextBytes = 48 * 1024;
-constexpr int kLongCommandRuns = 7;  // long commands are timed as the median of these
-constexpr int kLongQuietMs = 200;    // a long command has ended after this long quiet
+constexpr int kLongCommandRuns = 15;  // long commands are timed as the median of these
+constexpr int kLongQuietMs = 200;     // a long command has ended after this long quiet
 // Pairs of replacements over the whole text, each one undo step keeping nearly all of it:
 // more than the undo history keeps.
 constexpr int kHistoryFills = 5;
