@@ -3,9 +3,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <utility>
 
+#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_terminfo.h"
 
 namespace pc {
@@ -42,17 +42,8 @@ void TerminalScreen::show(Pc& pc) {
                 true,
                 pc.video.takeScrolls()};
   // One write wakes the terminal once.
-  send(setup_.empty() ? writer_.present(page) : std::exchange(setup_, {}) + writer_.present(page));
-}
-
-void TerminalScreen::send(const std::string& bytes) {
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    ssize_t written = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a terminal gone is noticed on input
-    sent += std::size_t(written);
-  }
+  sendToTerminal(setup_.empty() ? writer_.present(page)
+                                : std::exchange(setup_, {}) + writer_.present(page));
 }
 
 }  // namespace pc

@@ -25,8 +25,6 @@ class TerminalScreen {
   void invalidate(TerminalSize size);
 
  private:
-  static void send(const std::string& bytes);
-
   ColourDepth depth_;
   std::string setup_;  // until the first show()
   ScreenWriter writer_;

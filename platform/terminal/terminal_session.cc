@@ -1,7 +1,6 @@
 #include "platform/terminal/terminal_session.h"
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <string_view>
 
 #include "platform/terminal/screen_writer.h"
+#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_terminfo.h"
 
 namespace pc {
@@ -39,15 +39,10 @@ int resizePipe[2] = {-1, -1};
 // Lets a stack overflow's SIGSEGV still be handled.
 alignas(16) char signalStack[64 * 1024];
 
-void writeBytes(const char* bytes, std::size_t count) {
-  ssize_t written = write(STDOUT_FILENO, bytes, count);
-  (void)written;
-}
-
 void rescueTerminal() {
   if (!rescue.armed) return;
   rescue.armed = 0;
-  writeBytes(rescue.reset, rescue.resetLength);
+  sendToTerminal({rescue.reset, rescue.resetLength});
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &rescue.modes);
 }
 
@@ -64,7 +59,7 @@ void onStop(int) {
   int saved = errno;
   const bool taken = rescue.armed;
   if (taken) {
-    writeBytes(rescue.reset, rescue.resetLength);
+    sendToTerminal({rescue.reset, rescue.resetLength});
     tcsetattr(STDIN_FILENO, TCSADRAIN, &rescue.modes);
   }
   struct sigaction stop {
@@ -80,7 +75,7 @@ void onStop(int) {
   sigaction(SIGTSTP, &mine, nullptr);
   if (taken && rescue.armed) {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &rescue.taken);
-    writeBytes(rescue.takeOver, rescue.takeOverLength);
+    sendToTerminal({rescue.takeOver, rescue.takeOverLength});
     ssize_t written = write(resizePipe[1], "r", 1);
     (void)written;
   }
@@ -110,15 +105,6 @@ void takeLineModes() {
   modes.c_cc[VTIME] = 0;
   rescue.taken = modes;
   tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-}
-
-void writeAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a terminal gone is noticed on input
-    bytes.remove_prefix(std::size_t(written));
-  }
 }
 
 void installHandlers() {
@@ -188,14 +174,14 @@ void TerminalSession::end() {
     text = leftover_();
   } catch (...) {
   }
-  writeAll(std::string(ScreenWriter::leave()) + std::string(kBracketedPasteOff) +
-           giveBackSequence(size_.rows));
+  sendToTerminal(std::string(ScreenWriter::leave()) + std::string(kBracketedPasteOff) +
+                 giveBackSequence(size_.rows));
   tcsetattr(STDIN_FILENO, TCSADRAIN, &rescue.modes);
   rescue.armed = 0;
   endingSignals_.reset();
   restoreHandlers();
   std::set_terminate(previousTerminate);
-  if (alternateScreen_ && !text.empty()) writeAll(text);
+  if (alternateScreen_ && !text.empty()) sendToTerminal(text);
   close(resizePipe[0]);
   close(resizePipe[1]);
   resizePipe[0] = resizePipe[1] = -1;
@@ -203,7 +189,7 @@ void TerminalSession::end() {
 }
 
 void TerminalSession::bell() const {
-  writeAll(bellSequence());
+  sendToTerminal(bellSequence());
 }
 
 int TerminalSession::endSignal() const {

@@ -26,14 +26,19 @@ int appendToSink(int c) {
   return c;
 }
 
-// The capabilities' strings, padding worked out, in turn.
+// A capability's string, its padding worked out, added to out.
+void appendPadded(std::string& out, const char* value) {
+  sink = &out;
+  tputs(value, 1, appendToSink);
+  sink = nullptr;
+}
+
+// The capabilities' strings in turn.
 template <typename... Names>
 std::string capabilities(Names... names) {
   std::string out;
-  sink = &out;
   for (const char* name : {names...})
-    if (const char* value = capability(name)) tputs(value, 1, appendToSink);
-  sink = nullptr;
+    if (const char* value = capability(name)) appendPadded(out, value);
   return out;
 }
 
@@ -83,11 +88,8 @@ std::string takeOverSequence() {
 
 std::string giveBackSequence(int rows) {
   std::string out;
-  if (const char* move = capability("cup")) {
-    sink = &out;
-    tputs(tiparm(move, std::max(rows - 1, 0), 0), 1, appendToSink);
-    sink = nullptr;
-  }
+  if (const char* move = capability("cup"))
+    appendPadded(out, tiparm(move, std::max(rows - 1, 0), 0));
   return out + capabilities("el", "rmcup") + "\r";
 }
 
