@@ -239,13 +239,17 @@ void makeRoom(uint32_t need, int keepUndo, int keepRedo) {
 // Records what changed since the copy was taken as one step and brings the copy up to
 // date, when a command changed the text. What only loading and storing lines did (blanks
 // at a line's end dropped, a CR added) waits for the next change and goes with it.
-// Returns where the copy and the view still differ.
-Difference seal(const TextView& view) {
+// Either way the marks as they stand, at the copy's positions, become the next step's
+// before.
+void seal(const TextView& view) {
   History& h = history;
   Difference d = compare(view);
   bool changed = h.changed;
   h.changed = false;
-  if (d.none() || !changed) return d;
+  if (d.none() || !changed) {
+    h.pending = capture(view, d);
+    return;
+  }
   Step s{};
   s.at = wa().textStart() + int(d.prefix);
   s.oldLength = uint16_t(d.oldLength);
@@ -265,14 +269,12 @@ Difference seal(const TextView& view) {
   std::memmove(h.copyAt(s.at) + s.newLength, h.copyAt(s.at) + s.oldLength, suffix);
   view.copyOut(d.prefix, s.newLength, h.copyAt(s.at));
   h.copyEnd = wa().textStart() + int(view.length);
-  return {};
+  h.pending = s.after;
 }
 
 void sealAndNote() {
   History& h = history;
-  TextView view;
-  Difference d = seal(view);
-  h.pending = capture(view, d);
+  seal(TextView());
   h.typing = false;
 }
 
@@ -342,8 +344,7 @@ void exchange(bool undo) {
   const Step& next = undo ? h.steps[h.undoCount - 1] : nextRedo();
   uint32_t inCopy = undo ? next.newLength : next.oldLength;
   uint32_t kept = undo ? next.oldLength : next.newLength;
-  if (!TextHasRoom(h.copyEnd - w.textEnd() + int(kept) - int(inCopy)))
-    ReportTextFailure(TextFailure::OutOfSpace);
+  RequireRoom(h.copyEnd - w.textEnd() + int(kept) - int(inCopy));
   makeRoom(inCopy > kept ? inCopy - kept : 0, undo ? 1 : 0, undo ? 0 : 1);
   Step s = undo ? h.steps[h.undoCount - 1] : nextRedo();
   // The step's bytes lie at the gap's lower side, so the middle they swap with can grow
