@@ -23,9 +23,8 @@ std::string SnapshotText(const ControlBlock& host) {
     // What StoreLine would make of the line: its content and a CR in place of the
     // bytes it was loaded from.
     text.assign(at(start), at(w.CurrentLine));
-    for (Column c(0), stop = ContentEnd(); c < stop; ++c)
-      if (w.lineAt(c) != kTabFill) text += char(w.lineAt(c));
-    text += '\r';
+    uint8_t image[kLineColumns + 1];
+    text.append(reinterpret_cast<const char*>(image), std::size_t(LineImage(ContentEnd(), image)));
     Position after = w.CurrentLine + w.LoadedLength;
     if (after <= end) text.append(at(after), at(end) + 1);
   } else {
