@@ -182,9 +182,6 @@ void InitEditorState() {
   std::memcpy(w.ActivePalette, kept.ActivePalette, sizeof w.ActivePalette);
   w.SelectedColour = kept.SelectedColour;
   w.CurrentAttribute = kept.CurrentAttribute;
-  w.VideoSegment = kept.VideoSegment;
-  w.BytesPerRow = kept.BytesPerRow;
-  w.RetraceWait = kept.RetraceWait;
   std::memcpy(w.NumberBuffer, kept.NumberBuffer, sizeof w.NumberBuffer);
   w.ScreenRows = kept.ScreenRows;
   w.DisplayModeSeen = kept.DisplayModeSeen;
