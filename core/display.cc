@@ -221,6 +221,12 @@ Position drawRowFromText(uint8_t r, Position p) {
   return p;
 }
 
+// Draws text row r from the line at p, or passes it when it is the cursor's row, which
+// the LineBuffer draws; the line after it either way.
+Position drawOrPassRow(uint8_t r, Position p) {
+  return r == wa().CursorRow ? NextLineStart(p).value_or(wa().textEnd()) : drawRowFromText(r, p);
+}
+
 void drawPending(bool yieldToKeys) {
   WorkArea& w = wa();
   DrawOwedRows();
@@ -230,8 +236,7 @@ void drawPending(bool yieldToKeys) {
   // Drawing gives way to typing.
   while (!(yieldToKeys && KeyWaiting())) {
     if (w.PendingRow > w.TextHeight) break;
-    uint8_t r = w.PendingRow++;
-    p = r == w.CursorRow ? NextLineStart(p).value_or(w.textEnd()) : drawRowFromText(r, p);
+    p = drawOrPassRow(w.PendingRow++, p);
   }
   PlaceTextCursor();
 }
@@ -245,7 +250,7 @@ void DrawOwedRows() {
   w.OwedFrom = w.OwedTo = 0;
   Position p = LineOnRow(from);
   for (int r = from; r <= to; ++r)
-    p = r == w.CursorRow ? NextLineStart(p).value_or(w.textEnd()) : drawRowFromText(uint8_t(r), p);
+    p = drawOrPassRow(uint8_t(r), p);
 }
 
 void UpdateScreen() {
@@ -258,7 +263,7 @@ void UpdateScreenOwing() {
   WorkArea& w = wa();
   PlaceTextCursor();
   // The walk is over long before a key could be seen: it gives way only before it begins.
-  if (w.PendingRow > w.TextHeight || KeyWaiting()) return PlaceTextCursor();
+  if (w.PendingRow > w.TextHeight || KeyWaiting()) return;
   uint8_t first = w.PendingRow, last = w.TextHeight;
   // Every row from first to last but the cursor's.
   uint8_t owedFrom = first == w.CursorRow ? uint8_t(first + 1) : first;
