@@ -212,11 +212,6 @@ void releaseLine() {
   wa().EditState &= uint8_t(~kLineLoaded);
 }
 
-void moveTo(Position p) {
-  releaseLine();
-  GotoPosition(p);
-}
-
 // Loading a line too long for the LineBuffer puts CR LF in where the loaded part ends,
 // and the text behind moves on by `grown`. A byte held right at the break moves too; the
 // end of a stretch there does not.
@@ -258,13 +253,12 @@ Occurrence visit(Occurrence o, MadeBreak* made = nullptr, bool lineAsLoaded = fa
   bool below = lineAsLoaded && at > w.CurrentLine;
   for (;;) {
     Position endBefore = w.textEnd();
-    if (below) {
-      releaseLine();
+    releaseLine();
+    if (below)
       GotoPositionBelow(returnedPosition(o));
-      below = false;
-    } else {
-      moveTo(returnedPosition(o));
-    }
+    else
+      GotoPosition(returnedPosition(o));
+    below = false;
     int grown = w.textEnd() - endBefore;
     if (!grown) return o;
     noteBreak(made, grown);
