@@ -21,8 +21,9 @@ void ShowPrefixHint(uint8_t prefix) {
   std::string hint = std::string("^") + char(prefix + 0x40) + ":";
   bool cut = false;
   // Letters first, then digits (the markers): the row holds only so many.
+  const auto bindings = LiveBindings();
   for (bool digits : {false, true}) {
-    for (const Binding& b : LiveBindings()) {
+    for (const Binding& b : bindings) {
       for (const uint8_t* entry : {b.primary, b.secondary}) {
         if (IsNoKey(entry) || entry[0] != 2 || entry[1] != prefix) continue;
         uint8_t second = entry[2];
