@@ -22,6 +22,8 @@ constexpr std::array kFatalSignals = {SIGINT,    SIGILL,  SIGTRAP, SIGABRT, SIGB
                                       SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGSTKFLT, SIGXCPU,
                                       SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
+// Lets a stack overflow's SIGSEGV still be handled.
+alignas(16) char signalStack[64 * 1024];
 void (*rescueTerminal)() = nullptr;
 int requestPipe[2] = {-1, -1};
 
@@ -58,6 +60,10 @@ EndingSignals::EndingSignals(void (*rescue)()) {
     install(signal, onRequest, 0);
   for (int signal : kIgnoredSignals)
     install(signal, SIG_IGN, 0);
+  stack_t stack{};
+  stack.ss_sp = signalStack;
+  stack.ss_size = sizeof signalStack;
+  sigaltstack(&stack, nullptr);
   for (int signal : kFatalSignals)
     install(signal, onFatal, SA_ONSTACK);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)

@@ -36,8 +36,6 @@ TerminalSession* current = nullptr;  // the session an abrupt end has to close
 struct sigaction previousResize, previousStop;
 std::terminate_handler previousTerminate = nullptr;
 int resizePipe[2] = {-1, -1};
-// Lets a stack overflow's SIGSEGV still be handled.
-alignas(16) char signalStack[64 * 1024];
 
 void rescueTerminal() {
   if (!rescue.armed) return;
@@ -108,11 +106,6 @@ void takeLineModes() {
 }
 
 void installHandlers() {
-  stack_t stack{};
-  stack.ss_sp = signalStack;
-  stack.ss_size = sizeof signalStack;
-  sigaltstack(&stack, nullptr);
-
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = onResize;
