@@ -142,7 +142,7 @@ TerminalSession::TerminalSession(std::function<std::string()> leftover)
   std::string reset = resetSequence();
   rescue.resetLength = std::min(reset.size(), sizeof rescue.reset);
   reset.copy(rescue.reset, rescue.resetLength);
-  takeOver_ = std::string(kBracketedPasteOn) + takeOverSequence();
+  takeOver_ = takeOverSequence();
   rescue.takeOverLength = std::min(takeOver_.size(), sizeof rescue.takeOver);
   takeOver_.copy(rescue.takeOver, rescue.takeOverLength);
   installHandlers();
@@ -167,8 +167,7 @@ void TerminalSession::end() {
     text = leftover_();
   } catch (...) {
   }
-  sendToTerminal(std::string(ScreenWriter::leave()) + std::string(kBracketedPasteOff) +
-                 giveBackSequence(size_.rows));
+  sendToTerminal(std::string(ScreenWriter::leave()) + giveBackSequence(size_.rows));
   tcsetattr(STDIN_FILENO, TCSADRAIN, &rescue.modes);
   rescue.armed = 0;
   endingSignals_.reset();

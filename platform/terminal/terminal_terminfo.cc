@@ -6,12 +6,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 
 // term.h names every capability as a macro; this one would stand for the size's field.
 #undef columns
 
 namespace pc {
 namespace {
+
+// Bracketed paste: the terminal then wraps what the user pastes in a pair of sequences,
+// so the program can tell a paste from typing. A terminal without it ignores both.
+constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
+constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
 
 const char* capability(const char* name) {
   if (!terminalDescribed()) return nullptr;
@@ -83,11 +89,11 @@ bool hasBackColourErase() {
 }
 
 std::string takeOverSequence() {
-  return capabilities("smcup", "rmir", "smam", "sgr0");
+  return std::string(kBracketedPasteOn) + capabilities("smcup", "rmir", "smam", "sgr0");
 }
 
 std::string giveBackSequence(int rows) {
-  std::string out;
+  std::string out(kBracketedPasteOff);
   if (const char* move = capability("cup"))
     appendPadded(out, tiparm(move, std::max(rows - 1, 0), 0));
   return out + capabilities("el", "rmcup") + "\r";

@@ -3,14 +3,8 @@
 // description is read once, by the probe, and kept for the session.
 #pragma once
 #include <string>
-#include <string_view>
 
 namespace pc {
-
-// Bracketed paste: the terminal then wraps what the user pastes in a pair of sequences,
-// so the program can tell a paste from typing. A terminal without it ignores both.
-constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
-constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
 
 struct TerminalProbe {
   int width = 80;   // columns
@@ -34,9 +28,11 @@ bool terminalDescribed();
 bool hasAlternateScreen();
 // Erasing and scrolling fill with the current background colour.
 bool hasBackColourErase();
-// The alternate screen, insert mode off, wrapping at the margin on, normal rendition.
+// Bracketed paste, the alternate screen, insert mode off, wrapping at the margin on,
+// normal rendition.
 std::string takeOverSequence();
-// The cursor to the bottom row's start, that row cleared, and the normal screen.
+// Bracketed paste off, the cursor to the bottom row's start, that row cleared, and the
+// normal screen.
 std::string giveBackSequence(int rows);
 // Whole-screen scrolling, bracketed paste off, normal rendition, default colours, a visible
 // cursor and the normal screen: what a signal handler writes when the program dies. It opens with
