@@ -2,7 +2,6 @@
 // what the terminal holds, compared with screen memory, and the cheapest sequences for
 // what differs (scrolls repeated, insertions and deletions inside a row, erased tails).
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
