@@ -17,19 +17,23 @@ edit: all
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# A tree of the given compiler under ASan and UBSan, and its unit tests run:
+# $(call sanitized,DIR,COMPILER).
+define sanitized
+	cmake -S . -B $(1) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=$(2) -DKESTREL_WERROR=ON \
+	  -DKESTREL_SANITIZE=ON -DKESTREL_BENCH=OFF
+	cmake --build $(1) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(1) --output-on-failure -j $(JOBS) -L unit
+endef
+
 # Everything, warnings as errors; then the unit tests under ASan and UBSan, built once by
 # clang++ and once by g++: each compiler's sanitizers catch faults the other's miss.
 test: deps format-check include-check
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DKESTREL_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	cmake -S . -B $(CLANG_BUILD) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ -DKESTREL_WERROR=ON \
-	  -DKESTREL_SANITIZE=ON
-	cmake --build $(CLANG_BUILD) -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS) -L unit
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DKESTREL_WERROR=ON -DKESTREL_SANITIZE=ON -DKESTREL_BENCH=OFF
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
+	$(call sanitized,$(CLANG_BUILD),clang++)
+	$(call sanitized,$(ASAN_BUILD),g++)
 
 # The formatter decides layout: `make format` applies .clang-format, the test run checks it.
 SOURCES = $(shell git ls-files --cached --others --exclude-standard "*.cc" "*.h")
