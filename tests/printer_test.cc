@@ -98,13 +98,17 @@ TEST(Printer, AFailedJobIsDroppedAndTheNextOneIsPrinted) {
 
 TEST(Printer, ACommandRunsBesideTheProgramAndIsNotWaitedFor) {
   TempDir dir;
-  Printer printer("|cat > " + (dir / "out").string() + "; sleep 3; touch " +
-                  (dir / "finished").string());
+  // The command goes on until the test lets it, so it ends inside the directory.
+  Printer printer("|cat > " + (dir / "out").string() + "; until [ -e " + (dir / "go").string() +
+                  " ]; do sleep 0.01; done; touch " + (dir / "finished").string());
   print(printer, "text");
   printer.endJob();
   EXPECT_FALSE(fs::exists(dir / "finished")) << "the job ended without waiting for the command";
   print(printer, "more");  // a new job starts while the old command still runs
   printer.endJob();
+  dir.write("go", "");
+  printer.waitForCommands();
+  EXPECT_TRUE(fs::exists(dir / "finished"));
 }
 
 TEST(Printer, APathThatIsNeitherAFileNorACharacterDeviceIsRefused) {
