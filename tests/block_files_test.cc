@@ -11,11 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 #include "platform/pc/host_files.h"
 #include "tests/block_notation.h"
 #include "tests/core_host.h"
+#include "tests/scoped_env.h"
 #include "tests/small_filesystem.h"
 #include "tests/temp_dir.h"
 
@@ -45,16 +45,7 @@ std::string linesOfSize(std::size_t n) {
 // text, block, cursor and marker 0 given in the block notation.
 class BlockFiles : public testing::Test {
  protected:
-  BlockFiles() {
-    const char* old = std::getenv("KESTREL_PRINTER");
-    if (old) oldPrinter_ = old;
-    ::setenv("KESTREL_PRINTER", (dir / "lpt").c_str(), 1);  // read when the PC is made
-  }
-  ~BlockFiles() override {
-    host_.reset();
-    oldPrinter_ ? ::setenv("KESTREL_PRINTER", oldPrinter_->c_str(), 1)
-                : ::unsetenv("KESTREL_PRINTER");
-  }
+  ~BlockFiles() override { host_.reset(); }
 
   CoreHost& open(std::string_view marked, uint16_t workAreaSize = 0xFFE0,
                  const fs::path& driveC = {}) {
@@ -94,8 +85,8 @@ class BlockFiles : public testing::Test {
   pc::TempDir dir;
 
  private:
+  pc::ScopedEnv printer_{"KESTREL_PRINTER", (dir / "lpt").c_str()};  // read when the PC is made
   std::unique_ptr<CoreHost> host_;
-  std::optional<std::string> oldPrinter_;
 };
 
 TEST_F(BlockFiles, WriteBlockToANewFileAddsTheEndOfFileByte) {

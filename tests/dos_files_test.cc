@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/scoped_env.h"
 #include "tests/small_filesystem.h"
 #include "tests/temp_dir.h"
 
@@ -430,10 +431,9 @@ TEST_F(DosFilesTest, OnlyTheCurrentDriveHasADirectory) {
 
 TEST(DosDevices, TheAuxiliaryDeviceSwallowsAndThePrinterPrints) {
   TempDir dir;
-  ::setenv("KESTREL_PRINTER", (dir / "printed").c_str(), 1);
+  ScopedEnv printer("KESTREL_PRINTER", (dir / "printed").c_str());
   VirtualClock clock;
   Dos dos(clock);
-  ::unsetenv("KESTREL_PRINTER");
   EXPECT_EQ(dos.write(3, "lost", 4).value, 4);
   EXPECT_EQ(dos.write(kPrinterHandle, "page\f", 5).value, 5);
   dos.printer().endJob();

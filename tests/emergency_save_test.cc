@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "platform/pc/host_files.h"
 #include "tests/editor_session.h"
+#include "tests/scoped_env.h"
 
 namespace editor {
 namespace {
@@ -22,17 +22,12 @@ using pc::host::Call;
 // An environment variable naming a directory of the test's own while it lives.
 class DirectoryVariable {
  public:
-  explicit DirectoryVariable(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) saved_ = value;
-    ::setenv(name, dir_.path().c_str(), 1);
-  }
-  ~DirectoryVariable() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
+  explicit DirectoryVariable(const char* name) : variable_(name, dir_.path().c_str()) {}
   const pc::TempDir& dir() const { return dir_; }
 
  private:
-  const char* name_;
   pc::TempDir dir_;
-  std::optional<std::string> saved_;
+  pc::ScopedEnv variable_;
 };
 
 TEST(EmergencySave, TheLineBeingTypedIsInTheSavedTextAndTheFileIsUntouched) {

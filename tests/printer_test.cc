@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 
+#include "tests/scoped_env.h"
 #include "tests/temp_dir.h"
 
 namespace pc {
@@ -145,42 +145,20 @@ TEST(Printer, ACommandsOwnOutputStaysOffTheScreen) {
   EXPECT_EQ(dir.read("screen"), "");
 }
 
-// Sets or clears environment variables for one test and puts them back afterwards.
-class ScopedEnvironment {
- public:
-  ~ScopedEnvironment() {
-    for (auto& [name, value] : saved_)
-      value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
-  }
-  void set(const std::string& name, const char* value) {
-    if (!saved_.contains(name)) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    value ? ::setenv(name.c_str(), value, 1) : ::unsetenv(name.c_str());
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
-
 TEST(Printer, TheDestinationComesFromTheEnvironmentElseLpWhenThereIsOne) {
   TempDir withLp, withoutLp;
   withLp.write("lp", "#!/bin/sh\n", 0755);
   withoutLp.write("lp", "not a program", 0644);
-  ScopedEnvironment environment;
-
-  environment.set("KESTREL_PRINTER", "|cat > /tmp/x");
-  environment.set("PATH", withLp.path().c_str());
+  ScopedEnv printer("KESTREL_PRINTER", "|cat > /tmp/x"), path("PATH", withLp.path().c_str());
   EXPECT_EQ(Printer().destination(), "|cat > /tmp/x");
-  environment.set("KESTREL_PRINTER", "");
+  printer.set("");
   EXPECT_EQ(Printer().destination(), "") << "set but empty: printing is off";
 
-  environment.set("KESTREL_PRINTER", nullptr);
+  printer.set(nullptr);
   EXPECT_EQ(Printer().destination(), "|lp");
-  environment.set("PATH", (withoutLp.path().string() + ":/nonexistent").c_str());
+  path.set((withoutLp.path().string() + ":/nonexistent").c_str());
   EXPECT_EQ(Printer().destination(), "");
-  environment.set("PATH", nullptr);
+  path.set(nullptr);
   EXPECT_EQ(Printer().destination(), "");
 }
 

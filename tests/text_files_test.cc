@@ -12,6 +12,7 @@
 
 #include "tests/editor_session.h"
 #include "tests/hex_dump.h"
+#include "tests/scoped_env.h"
 
 namespace editor {
 namespace {
@@ -235,18 +236,11 @@ TEST(UnixText, TheTextLimitHoldsForTheTextAsLoaded) {
 // A printer file of the test's own, named before the PC that reads the name is made.
 class PrinterFile {
  public:
-  PrinterFile() {
-    if (const char* old = std::getenv("KESTREL_PRINTER")) old_ = old;
-    ::setenv("KESTREL_PRINTER", (dir_ / "lpt").c_str(), 1);
-  }
-  ~PrinterFile() {
-    old_ ? ::setenv("KESTREL_PRINTER", old_->c_str(), 1) : ::unsetenv("KESTREL_PRINTER");
-  }
   std::string printed() const { return dir_.read("lpt"); }
 
  private:
   pc::TempDir dir_;
-  std::optional<std::string> old_;
+  pc::ScopedEnv printer_{"KESTREL_PRINTER", (dir_ / "lpt").c_str()};
 };
 
 // Block files and printing follow the text's convention; a block file read in is taken

@@ -3,27 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/scoped_env.h"
+
 #include <clocale>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace editor {
 namespace {
-
-// Sets one variable for the test's length.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(UserLocale, UsesUtf8WhenTheEnvironmentNamesIt) {
   struct Case {
@@ -39,7 +26,7 @@ TEST(UserLocale, UsesUtf8WhenTheEnvironmentNamesIt) {
   };
   const std::string before = std::setlocale(LC_CTYPE, nullptr);
   for (const auto& c : cases) {
-    ScopedEnv all("LC_ALL", c.all), ctype("LC_CTYPE", c.ctype), lang("LANG", c.lang);
+    pc::ScopedEnv all("LC_ALL", c.all), ctype("LC_CTYPE", c.ctype), lang("LANG", c.lang);
     EXPECT_EQ(LocaleUsesUtf8(), c.utf8) << (c.all ? c.all : "-") << " " << (c.ctype ? c.ctype : "-")
                                         << " " << (c.lang ? c.lang : "-");
     EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), before) << "the program's locale stays";
