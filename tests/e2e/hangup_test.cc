@@ -5,17 +5,14 @@
 
 #include <csignal>
 #include <memory>
-#include <optional>
 #include <string>
-#include <thread>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
 
 namespace e2e {
 namespace {
-
-using namespace std::chrono_literals;
 
 // The editor's pid, its standard error and its exit code land in files of the directory.
 TmuxSession::Options editorOn(const pc::TempDir& dir, const std::string& file,
@@ -26,16 +23,6 @@ TmuxSession::Options editorOn(const pc::TempDir& dir, const std::string& file,
                     " 2>err; echo $? > exit; stty -a > after; echo DONE; sleep 30";
   options.cwd = dir.path().string();
   return options;
-}
-
-// Polls until the file holds something.
-std::optional<std::string> waitForFile(const pc::TempDir& dir, const char* name) {
-  for (int i = 0; i < 250; ++i) {
-    std::string content = dir.read(name);
-    if (!content.empty()) return content;
-    std::this_thread::sleep_for(20ms);
-  }
-  return std::nullopt;
 }
 
 enum class End { Signal, PaneKilled };

@@ -1,7 +1,10 @@
 // How the end-to-end tests start ksedit: in the test's own directory, with the exit code
 // printed where the shell goes on, so a test can read how the program ended.
 #pragma once
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
@@ -14,6 +17,16 @@ inline TmuxSession::Options kseditIn(const pc::TempDir& dir, const std::string& 
   options.command = TmuxSession::shellQuote(program) + " " + arguments + "; echo EXIT=$?; sleep 30";
   options.cwd = dir.path().string();
   return options;
+}
+
+// Polls until the file in dir holds something, for up to five seconds.
+inline std::optional<std::string> waitForFile(const pc::TempDir& dir, const char* name) {
+  for (int i = 0; i < 250; ++i) {
+    std::string content = dir.read(name);
+    if (!content.empty()) return content;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
 }
 
 }  // namespace e2e

@@ -2,10 +2,8 @@
 // pages, shown by both, leave the same glyphs, colours and cursor after every present.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/pc/cp437.h"
@@ -60,16 +58,6 @@ std::string difference(TmuxSession& tmux, const pc::ModelTerminal& model) {
     return "tmux has the cursor at " + std::to_string(cursor.row) + "," +
            std::to_string(cursor.column);
   return "";
-}
-
-// Polls the pane's title, which the pane sets once it has shown a step.
-bool waitForTitle(TmuxSession& tmux, const std::string& title) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (tmux.display("#{pane_title}") != title) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
 }
 
 TEST(ScreenWriterInTmux, ShowsWhatTheModelTerminalShows) {
@@ -128,8 +116,9 @@ TEST(ScreenWriterInTmux, ShowsWhatTheModelTerminalShows) {
         "/step*; do cat \"$f\"; printf '\\033]2;%s\\033\\\\' \"${f##*/}\"; read x; done; sleep 30";
     TmuxSession tmux(options);
     for (int step = 0; step < kSteps; ++step) {
-      ASSERT_TRUE(waitForTitle(tmux, "step" + std::to_string(10 + step))) << step << "\n"
-                                                                          << tmux.dump();
+      ASSERT_TRUE(tmux.waitForDisplay("#{pane_title}", "step" + std::to_string(10 + step)))
+          << step << "\n"
+          << tmux.dump();
       EXPECT_EQ(difference(tmux, shown[std::size_t(step)]), "")
           << "present " << step << ": " << pc::ModelTerminal::visible(sent[std::size_t(step)])
           << "\n"

@@ -10,15 +10,13 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
 
 namespace e2e {
 namespace {
-
-using namespace std::chrono_literals;
 
 struct WayOut {
   const char* name;
@@ -50,14 +48,6 @@ std::set<std::string> modeWords(std::string text) {
   return words;
 }
 
-bool waitForFile(const pc::TempDir& dir, const char* name) {
-  for (int i = 0; i < 250; ++i) {
-    if (!dir.read(name).empty()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return false;
-}
-
 TEST(TerminalRestore, EveryWayOutLeavesCookedModeEchoTheCursorAndTheNormalScreen) {
   for (const WayOut& way :
        {WayOut{"^K^D", 0, {"C-k", "C-d"}, "EXIT=0"}, WayOut{"^K^Q", 0, {"C-k", "C-q"}, "EXIT=0"},
@@ -74,7 +64,7 @@ TEST(TerminalRestore, EveryWayOutLeavesCookedModeEchoTheCursorAndTheNormalScreen
         << "the shell's terminal was cooked";
 
     if (way.signal) {
-      ASSERT_TRUE(waitForFile(dir, "pid"));
+      ASSERT_TRUE(waitForFile(dir, "pid").has_value());
       const pid_t pid = std::stoi(dir.read("pid"));
       ASSERT_EQ(::kill(pid, way.signal), 0);
     } else {
@@ -112,14 +102,6 @@ std::string paneModes(TmuxSession& tmux) {
   return text;
 }
 
-bool waitForDisplay(TmuxSession& tmux, std::string_view format, std::string_view value) {
-  for (int i = 0; i < 250; ++i) {
-    if (tmux.display(format) == value) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return false;
-}
-
 // Stopped from outside and brought back with fg, as under a shell with job control: a
 // stopped process group without one would not stop at all.
 TEST(TerminalRestore, AStopGivesTheTerminalBackUntilTheEditorGoesOn) {
@@ -134,7 +116,7 @@ TEST(TerminalRestore, AStopGivesTheTerminalBackUntilTheEditorGoesOn) {
                    TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit"));
   tmux.sendKeys({"Enter"});
   ASSERT_TRUE(tmux.waitFor("C:T.TXT")) << tmux.dump();
-  ASSERT_TRUE(waitForFile(dir, "pid"));
+  ASSERT_TRUE(waitForFile(dir, "pid").has_value());
   const pid_t pid = std::stoi(dir.read("pid"));
 
   ASSERT_EQ(::kill(pid, SIGTSTP), 0);
@@ -146,11 +128,11 @@ TEST(TerminalRestore, AStopGivesTheTerminalBackUntilTheEditorGoesOn) {
 
   tmux.sendLiteral("fg");
   tmux.sendKeys({"Enter"});
-  EXPECT_TRUE(waitForDisplay(tmux, "#{alternate_on}", "1")) << "the editor's screen again";
+  EXPECT_TRUE(tmux.waitForDisplay("#{alternate_on}", "1")) << "the editor's screen again";
   EXPECT_TRUE(tmux.waitFor("C:T.TXT")) << "painted afresh\n" << tmux.dump();
   EXPECT_TRUE(modeWords(paneModes(tmux)).contains("-icanon")) << "raw keys again";
   tmux.sendKeys({"x", "C-k", "C-d"});
-  ASSERT_TRUE(waitForDisplay(tmux, "#{alternate_on}", "0")) << tmux.dump();
+  ASSERT_TRUE(tmux.waitForDisplay("#{alternate_on}", "0")) << tmux.dump();
   EXPECT_EQ(dir.read("t.txt"), "xtext\r\n\x1A") << "keys reach the editor after the stop";
 }
 

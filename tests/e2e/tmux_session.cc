@@ -238,6 +238,16 @@ bool TmuxSession::waitFor(std::string_view text, std::chrono::milliseconds timeo
   }
 }
 
+bool TmuxSession::waitForDisplay(std::string_view format, std::string_view value,
+                                 std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (display(format) != value) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 std::string TmuxSession::dump() {
   std::ostringstream out;
   int number = 0;

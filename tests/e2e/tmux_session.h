@@ -63,6 +63,9 @@ class TmuxSession {
 
   // Polls the screen until the text shows anywhere on it.
   bool waitFor(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // Polls a tmux format until it expands to value.
+  bool waitForDisplay(std::string_view format, std::string_view value,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // The screen with row numbers, for failure messages.
   std::string dump();
 
