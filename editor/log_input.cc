@@ -6,22 +6,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/pc/host_files.h"
+
 namespace editor {
 namespace {
 
 std::optional<std::string> readAll(int fd, std::string& error) {
   std::string log;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::strerror(errno);
-      return std::nullopt;
-    }
-    if (n == 0) return log;
-    log.append(buffer, std::size_t(n));
-  }
+  if (pc::host::readAll(fd, log)) return log;
+  error = std::strerror(errno);
+  return std::nullopt;
 }
 
 }  // namespace

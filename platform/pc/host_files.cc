@@ -96,6 +96,17 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+bool readAll(int fd, std::string& bytes) {
+  bytes.clear();
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    bytes.append(buffer, std::size_t(n));
+  }
+}
+
 fs::path linkTarget(fs::path path) {
   for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
     std::error_code ec;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace pc::host {
@@ -30,6 +31,8 @@ int fchown(int fd, uid_t owner, gid_t group);
 // Writes every byte to a file. A short count is a full disk or a file size limit, as
 // the host gives one only then, so it fails the write as an error does.
 bool writeAll(int fd, std::string_view bytes);
+// Reads a file from where it stands to its end into bytes; false, with errno, on an error.
+bool readAll(int fd, std::string& bytes);
 
 // Where a chain of symbolic links ends, whether or not a file is there.
 std::filesystem::path linkTarget(std::filesystem::path path);

@@ -25,17 +25,9 @@ constexpr int kRestoreTries = 3;
 bool readAll(const fs::path& file, std::string& bytes) {
   int fd = host::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  char buffer[16384];
-  bytes.clear();
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      return n == 0;
-    }
-    bytes.append(buffer, std::size_t(n));
-  }
+  bool read = host::readAll(fd, bytes);
+  ::close(fd);
+  return read;
 }
 
 // Writes, fsyncs and closes an open file; the result names the step that failed.
