@@ -20,7 +20,8 @@ std::string TextWriter::encode(const char* bytes, std::size_t count) {
   std::string out;
   ends_.clear();
   given_ = count;
-  if (count > 0 && bytes[count - 1] == 0x1A && convention_.lineEnds == LineEnds::Unix) --count;
+  if (count > 0 && bytes[count - 1] == 0x1A && encoder_.convention().lineEnds == LineEnds::Unix)
+    --count;
   for (std::size_t i = 0; i < count; ++i) {
     // A CR held back goes out with the byte after it, or at the close.
     bool held = encoder_.holdsCr();

@@ -32,7 +32,7 @@ class TextReader {
 // end-of-file mark, which a Unix text does not have, so it is left out.
 class TextWriter {
  public:
-  explicit TextWriter(TextConvention text) : convention_(text), encoder_(text) {}
+  explicit TextWriter(TextConvention text) : encoder_(text) {}
   // The file's bytes for count bytes of the text.
   std::string encode(const char* bytes, std::size_t count);
   // How many text bytes of the last encode went out in full when `written` of its file
@@ -42,7 +42,6 @@ class TextWriter {
   std::string finish();
 
  private:
-  TextConvention convention_;
   TextEncoder encoder_;
   std::size_t given_ = 0;          // text bytes of the last encode
   std::size_t produced_ = 0;       // its file bytes
