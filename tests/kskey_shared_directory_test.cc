@@ -14,6 +14,7 @@
 #include "keytool/card.h"
 #include "keytool/matrix.h"
 #include "tests/kskey_texts.h"
+#include "tests/requirement.h"
 #include "tests/small_filesystem.h"
 #include "tests/temp_dir.h"
 #include "tests/tool_process.h"
@@ -221,11 +222,7 @@ TEST_F(KskeySharedDirectory, AKeyFileOfMoreThanAGigabyteIsReadInPieces) {
 // rather than skip.
 class KskeyAsRoot : public KskeySharedDirectory {
  protected:
-  void SetUp() override {
-    if (::geteuid() == 0) return;
-    if (std::getenv("CI")) FAIL() << "needs root, which CI has";
-    GTEST_SKIP() << "needs root";
-  }
+  void SetUp() override { KESTREL_REQUIRE(::geteuid() == 0, "needs root, which CI has"); }
 };
 
 TEST_F(KskeyAsRoot, AHandOutFileOthersOwnOrMayReadOrWriteIsRefusedBeforeAnythingIsWritten) {

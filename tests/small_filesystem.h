@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/requirement.h"
+
 namespace pc {
 
 // A filesystem of 64 KiB mounted over a directory in a mount namespace of this process.
@@ -37,11 +39,6 @@ class SmallFilesystem {
 
 }  // namespace pc
 
-// Ends a test that needs its small filesystem when none could be mounted: a skip where
-// the test runs without root, a failure in CI (CI set), which runs as root and must run it.
-#define KESTREL_REQUIRE_MOUNTED(filesystem)                                  \
-  do {                                                                       \
-    if ((filesystem).mounted()) break;                                       \
-    if (std::getenv("CI")) FAIL() << "cannot mount a small filesystem here"; \
-    GTEST_SKIP() << "cannot mount a small filesystem here";                  \
-  } while (false)
+// Ends a test that needs its small filesystem when none could be mounted.
+#define KESTREL_REQUIRE_MOUNTED(filesystem) \
+  KESTREL_REQUIRE((filesystem).mounted(), "cannot mount a small filesystem here")

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/kskey_texts.h"
+#include "tests/requirement.h"
 #include "tests/temp_dir.h"
 #include "tests/tool_process.h"
 
@@ -27,13 +29,10 @@ class FullStandardOutput : public ::testing::Test {
 
   void SetUp() override {
     // A node of the full device in the test's own directory, never /dev itself.
-    if (::mknod((io / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) {
-      io.write("in", "");
-      work.write("KSKEY.CTL", std::string("\x02OP\0\0\0\0", 7));
-      return;
-    }
-    if (std::getenv("CI")) FAIL() << "cannot make a device node, which CI can";
-    GTEST_SKIP() << "cannot make a device node here";
+    KESTREL_REQUIRE(::mknod((io / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0,
+                    "cannot make a device node here, which CI can");
+    io.write("in", "");
+    work.write("KSKEY.CTL", kOperatorOP);
   }
 
   ToolOutcome Run(const char* program, std::vector<std::string> arguments = {}) {
