@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
 
@@ -31,14 +32,6 @@ std::vector<std::pair<int, int>> gccPlaces(const pc::TempDir& dir, const char* f
   return places;
 }
 
-// A shell command line in the directory, then the exit code where the shell goes on.
-TmuxSession::Options inDirectory(const pc::TempDir& dir, const std::string& command) {
-  TmuxSession::Options options;
-  options.command = command + "; echo EXIT=$?; sleep 30";
-  options.cwd = dir.path().string();
-  return options;
-}
-
 const std::string kKsedit = TmuxSession::shellQuote(KESTREL_BUILD_DIR "/ksedit");
 
 TEST(ErrorLog, GccsMessagesPipedInLeadFromFaultToFault) {
@@ -49,7 +42,7 @@ TEST(ErrorLog, GccsMessagesPipedInLeadFromFaultToFault) {
   auto places = gccPlaces(dir, "faults.c");
   ASSERT_GE(places.size(), 2u) << "gcc names both faults";
 
-  TmuxSession tmux(inDirectory(
+  TmuxSession tmux(shellIn(
       dir, "LC_ALL=C.UTF-8 gcc -fsyntax-only faults.c 2>&1 | " + kKsedit + " -e - faults.c"));
   ASSERT_TRUE(tmux.waitFor("Error 1: error: 'missing_one' undeclared")) << tmux.dump();
   auto cursor = tmux.cursor();
@@ -69,7 +62,7 @@ TEST(ErrorLog, WithoutAFileTheFirstExistingFileOfTheLogIsEdited) {
   pc::TempDir dir;
   dir.write("there.c", "one\ntwo\n");
   dir.write("build.log", "gone.c:1:1: error: not here\nthere.c:2:2: error: here\n");
-  TmuxSession tmux(inDirectory(dir, kKsedit + " -e build.log"));
+  TmuxSession tmux(kseditIn(dir, "-e build.log"));
   ASSERT_TRUE(tmux.waitFor("Error 2: error: here")) << tmux.dump();
   EXPECT_EQ(tmux.cursor().row, 2);
   EXPECT_EQ(tmux.cursor().column, 1);
@@ -79,7 +72,7 @@ TEST(ErrorLog, WithoutAFileTheFirstExistingFileOfTheLogIsEdited) {
 
 TEST(ErrorLog, ALogThatCannotBeReadEndsTheEditorBeforeItDraws) {
   pc::TempDir dir;
-  TmuxSession tmux(inDirectory(dir, kKsedit + " -e missing.log t.c"));
+  TmuxSession tmux(kseditIn(dir, "-e missing.log t.c"));
   ASSERT_TRUE(tmux.waitFor("EXIT=1")) << tmux.dump();
   EXPECT_EQ(tmux.screen()[0], "ksedit: cannot read the log missing.log: No such file or directory");
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/ksedit_launch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/temp_dir.h"
 
@@ -171,11 +172,7 @@ TEST_F(Installed, KseditEditsFilesNamedLikeTheOptionsAfterDoubleDashOrAsDotSlash
   for (const Case& c :
        {Case{"-- --help", "--help", "C:--HELP"}, Case{"./--version", "--version", "C:--VERS~1"}}) {
     SCOPED_TRACE(c.arguments);
-    TmuxSession::Options options;
-    options.command =
-        TmuxSession::shellQuote(bin("ksedit")) + " " + c.arguments + "; echo EXIT=$?; sleep 30";
-    options.cwd = work.path().string();
-    TmuxSession tmux(options);
+    TmuxSession tmux(kseditIn(work, c.arguments, bin("ksedit")));
     ASSERT_TRUE(tmux.waitFor(c.shown)) << tmux.dump();
     ASSERT_TRUE(tmux.waitFor("      Line 1")) << tmux.dump();
     tmux.sendLiteral("x");

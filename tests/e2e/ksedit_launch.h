@@ -11,13 +11,22 @@
 
 namespace e2e {
 
-inline TmuxSession::Options kseditIn(const pc::TempDir& dir, const std::string& arguments,
-                                     const std::string& program = KESTREL_BUILD_DIR "/ksedit") {
+// A shell command line run in dir, then its exit code where the shell goes on.
+inline TmuxSession::Options shellIn(const pc::TempDir& dir, const std::string& command) {
   TmuxSession::Options options;
-  options.command = TmuxSession::shellQuote(program) + " " + arguments + "; echo EXIT=$?; sleep 30";
+  options.command = command + "; echo EXIT=$?; sleep 30";
   options.cwd = dir.path().string();
   return options;
 }
+
+inline TmuxSession::Options kseditIn(const pc::TempDir& dir, const std::string& arguments,
+                                     const std::string& program = KESTREL_BUILD_DIR "/ksedit") {
+  return shellIn(dir, TmuxSession::shellQuote(program) + " " + arguments);
+}
+
+// The editor's command line, on the bottom row while it edits.
+inline const std::string kCommandLine =
+    " Command ^K: D-Save file │ Q-Abort │ KESTREL Binary Editor v9.9f";
 
 // Polls until the file in dir holds something, for up to five seconds.
 inline std::optional<std::string> waitForFile(const pc::TempDir& dir, const char* name) {

@@ -14,8 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kCommandLine = " Command ^K: D-Save file │ Q-Abort │ KESTREL Binary Editor v9.9f";
-
 TEST(Ksedit, WithoutANameItAsksAndAnEmptyAnswerIsIllegal) {
   pc::TempDir dir;
   TmuxSession tmux(kseditIn(dir, ""));

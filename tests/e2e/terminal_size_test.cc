@@ -13,8 +13,6 @@
 namespace e2e {
 namespace {
 
-const std::string kCommandLine = " Command ^K: D-Save file │ Q-Abort │ KESTREL Binary Editor v9.9f";
-
 TmuxSession::Options ksedit(const pc::TempDir& dir, const std::string& file, int columns,
                             int rows) {
   TmuxSession::Options options = kseditIn(dir, file);
