@@ -245,27 +245,24 @@ class PrinterFile {
 
 // Block files and printing follow the text's convention; a block file read in is taken
 // by its own.
-TEST(TextConventionOfBlocks, WrittenReadAndPrinted) {
+TEST(TextConventionOfBlocks, ABlockIsWrittenInTheTextsConvention) {
   struct Case {
     const char* what;
-    TextOptions options;
-    std::string text, keys;
-    std::optional<std::string> blockFile;  // written before, or expected after
-    std::string saved;                     // the text as saved, when it was changed
+    std::string text, keys, blockFile;
   } cases[] = {
-      {"a block of a UTF-8 text is written in UTF-8 with LF and no 1Ah", kUtf8Locale,
+      {"a block of a UTF-8 text is written in UTF-8 with LF and no 1Ah",
        "caf\xC3\xA9\n\xC2\xBD cup\nthird\n", "^K^B<Down><Down>^K^K^K^Wb.txt<Enter>^K^Q",
-       "caf\xC3\xA9\n\xC2\xBD cup\n", ""},
-      {"a block of a text of bytes is written with LF", kUtf8Locale, "caf\xE9\nb\n",
-       "^K^B<Down>^K^K^K^Wb.txt<Enter>^K^Q", "caf\xE9\n", ""},
-      {"a block of a DOS text is written as it is, with its 1Ah", kUtf8Locale, "ab\r\ncd\r\nef\r\n",
-       "^K^B<Down><Down>^K^K^K^Wb.txt<Enter>^K^Q", "ab\r\ncd\r\n\x1A", ""},
+       "caf\xC3\xA9\n\xC2\xBD cup\n"},
+      {"a block of a text of bytes is written with LF", "caf\xE9\nb\n",
+       "^K^B<Down>^K^K^K^Wb.txt<Enter>^K^Q", "caf\xE9\n"},
+      {"a block of a DOS text is written as it is, with its 1Ah", "ab\r\ncd\r\nef\r\n",
+       "^K^B<Down><Down>^K^K^K^Wb.txt<Enter>^K^Q", "ab\r\ncd\r\n\x1A"},
   };
   for (const auto& c : cases) {
-    EditorSession s(3, c.options);
+    EditorSession s(3, kUtf8Locale);
     s.dir().write("t.txt", c.text);
     ASSERT_EQ(s.start("t.txt", c.keys), State::Finished) << c.what;
-    EXPECT_EQ(hexDump(s.dir().read("b.txt")), hexDump(*c.blockFile)) << c.what;
+    EXPECT_EQ(hexDump(s.dir().read("b.txt")), hexDump(c.blockFile)) << c.what;
     EXPECT_EQ(s.dir().read("t.txt"), c.text) << c.what;
   }
 }
