@@ -4,13 +4,8 @@ namespace editor {
 
 EditorCommandLine ReadEditorCommandLine(int argc, const char* const* argv) {
   EditorCommandLine result;
-  using Request = pc::CommandLine::Request;
   for (int i = 1; i < argc && argv[i]; ++i) {
     std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "--version") {
-      result.line.request = argument == "--help" ? Request::Help : Request::Version;
-      return result;
-    }
     if (argument == "--dos" || argument == "--unix") {
       auto lineEnds = argument == "--dos" ? pc::LineEnds::Dos : pc::LineEnds::Unix;
       if (result.saveAs && *result.saveAs != lineEnds)
@@ -26,11 +21,8 @@ EditorCommandLine ReadEditorCommandLine(int argc, const char* const* argv) {
       result.errorLog = argv[++i];
       continue;
     }
-    if (argument == "--") {
-      if (i + 1 < argc && argv[i + 1]) result.line.firstArgument = argv[i + 1];
-      return result;
-    }
-    result.line.firstArgument = argument;
+    // The rest is what every program reads: --help, --version, -- and the first argument.
+    result.line = pc::readCommandLine(argc - i + 1, argv + i - 1);
     return result;
   }
   return result;
